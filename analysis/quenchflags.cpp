@@ -13,7 +13,7 @@ constexpr std::array<QuenchFlagInfo, 12> kLegend = {{
     {QuenchFlag::FsBelowF0P, "FS<F0P", "Fs is below F0': qP and qL are above 1"},
     {QuenchFlag::FmPAboveFm, "FMP>FM", "Fm' is above Fm: NPQ is negative"},
     {QuenchFlag::NegativeQn, "QN<0", "qN is negative (Fm' - F0' above Fm - F0)"},
-    {QuenchFlag::NegativeYNpq, "YNPQ<0", "Y(NPQ) is negative: F0' does not fit Fm, F0 and Fm'"},
+    {QuenchFlag::NegativeYNpq, "YNPQ<0", "Y(NPQ) is negative: F0' is low for Fm, F0 and Fm'"},
     {QuenchFlag::NoFsBefore, "NOFS", "the run's first pulse: no sample before it gives Fs, so Fs and Y(II) are absent"},
     {QuenchFlag::PeakAtLastSample, "SAT", "the pulse peaks at its last sample (1 s): Fm' may be too low"},
     {QuenchFlag::Overflow, "OVF", "a sample behind the values is 65535: detector overflow"},
