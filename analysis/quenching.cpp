@@ -261,6 +261,16 @@ QuenchValues quenchStepFromInputs(const QuenchStepInputs &in, Kind kind)
     return r;
 }
 
+QuenchSeries quenchSeries(const QuenchRecord &record, QuenchParam param)
+{
+    QuenchSeries s;
+    s.axis = record.kind == Kind::PulseTransient ? QuenchAxis::Seconds : QuenchAxis::Cycle;
+    s.points.reserve(record.steps.size());
+    for (const QuenchStep &step : record.steps)
+        s.points.push_back({s.axis == QuenchAxis::Seconds ? step.timeS.value_or(0.0) : double(step.cycle), step.values[param]});
+    return s;
+}
+
 std::optional<QuenchValues> quenchSet(const MeasurementBuffer &buffer, uint32_t headerOffset)
 {
     const RecordHeader h(buffer, headerOffset);

@@ -89,6 +89,22 @@ struct QuenchRecord
     std::vector<QuenchStep> steps;
 };
 
+// One parameter's steps as a chart draws them: against the time in the run for a
+// pulse-transient record, against the cycle number for a post-steady-state one (its
+// record holds no cycle length). An absent value keeps its point with no y: a gap.
+enum class QuenchAxis : uint8_t { Seconds, Cycle };
+struct QuenchPoint
+{
+    double x = 0;
+    std::optional<double> y;
+};
+struct QuenchSeries
+{
+    QuenchAxis axis = QuenchAxis::Seconds;
+    std::vector<QuenchPoint> points;
+};
+QuenchSeries quenchSeries(const QuenchRecord &record, QuenchParam param);
+
 // The record-level set of the record whose header block is at headerOffset; nothing for
 // a kind other than 2 or 3. Reads the header and, for NOCURVE, the block behind it.
 std::optional<QuenchValues> quenchSet(const MeasurementBuffer &buffer, uint32_t headerOffset);

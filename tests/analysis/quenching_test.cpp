@@ -288,6 +288,33 @@ TEST(Quenching, GeneratedPostSteadyStateRunGivesEachSaturatingCurvesNpq)
     }
 }
 
+TEST(Quenching, SeriesForAChartByTimeOrByCycle)
+{
+    DataBuilder b;
+    const uint32_t run = addQuenchingRunRecord(b, header(), std::vector<uint16_t>{2500, 2000, 1250},
+                                               std::vector<uint16_t>{900, 700, 0});
+    const uint32_t relax = addRelaxationRunRecord(b, header(), std::vector<uint16_t>{1250, 2000}, 1);
+    const auto buf = load(b);
+
+    const QuenchSeries yii = quenchSeries(*quenchRecord(buf->buffer, run), P::YII);
+    EXPECT_EQ(yii.axis, QuenchAxis::Seconds);
+    ASSERT_EQ(yii.points.size(), 3u);
+    EXPECT_EQ(yii.points[0].x, 0);
+    EXPECT_FALSE(yii.points[0].y) << "no Fs before the first pulse: a gap";
+    EXPECT_EQ(yii.points[1].x, 10);
+    EXPECT_DOUBLE_EQ(yii.points[1].y.value(), 0.55);  // (2000 − 900) / 2000
+    EXPECT_EQ(yii.points[2].x, 20);
+    EXPECT_DOUBLE_EQ(yii.points[2].y.value(), 0.44);  // (1250 − 700) / 1250
+
+    const QuenchSeries npq = quenchSeries(*quenchRecord(buf->buffer, relax), P::NPQ);
+    EXPECT_EQ(npq.axis, QuenchAxis::Cycle);
+    ASSERT_EQ(npq.points.size(), 2u);
+    EXPECT_EQ(npq.points[0].x, 1);
+    EXPECT_DOUBLE_EQ(npq.points[0].y.value(), 1.0);
+    EXPECT_EQ(npq.points[1].x, 2);
+    EXPECT_DOUBLE_EQ(npq.points[1].y.value(), 0.25);
+}
+
 TEST(Quenching, PulseMaximaAndTailsFromTheBlocks)
 {
     CurveSamples rising;
