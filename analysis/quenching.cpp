@@ -1,5 +1,6 @@
 #include "analysis/quenching.h"
 
+#include "data/bytes.h"
 #include "data/recordwalk.h"
 #include "data/timebase.h"
 
@@ -95,13 +96,23 @@ struct PulseMaximum
     bool overflow = false;
 };
 
-// The earliest of equal maxima, as the table's peak search takes it.
-PulseMaximum pulseMaximum(const CurveBlock &b)
+// The earliest of equal maxima, as the table's peak search takes it. A block inside
+// the buffer is read without a bounds check per sample.
+PulseMaximum pulseMaximum(const MeasurementBuffer &buffer, const CurveBlock &b)
 {
+    std::array<uint16_t, kCurveSamples> samples;
+    if (b.offset() + kBlockSize <= kBufferSize) {
+        const std::span<const uint8_t> bytes = buffer.bytes().subspan(b.offset(), kBlockSize);
+        for (int j = 0; j < kCurveSamples; ++j)
+            samples[size_t(j)] = readU16(bytes, kFirstSampleByte + 2 * size_t(j));
+    } else {
+        for (int j = 0; j < kCurveSamples; ++j)
+            samples[size_t(j)] = b.sample(j);
+    }
     PulseMaximum m;
     int index = 0;
     for (int j = 0; j < kCurveSamples; ++j) {
-        const uint16_t s = b.sample(j);
+        const uint16_t s = samples[size_t(j)];
         if (s > m.value) {
             m.value = s;
             index = j;
@@ -116,6 +127,7 @@ PulseMaximum pulseMaximum(const CurveBlock &b)
 // record walk; the actinic-light sections and the P700 samples are not read.
 struct StepVisitor
 {
+    const MeasurementBuffer &buffer;
     const RecordHeader &h;
     std::vector<QuenchStep> &steps;
     std::optional<uint16_t> fsBeforeNext;
@@ -124,7 +136,7 @@ struct StepVisitor
     {
         if (s != CurveSection::Pulse && s != CurveSection::Saturating)
             return;
-        const PulseMaximum m = pulseMaximum(b);
+        const PulseMaximum m = pulseMaximum(buffer, b);
         QuenchStepInputs in;
         in.F0 = h.F0();
         in.Fm = h.Fm();
@@ -292,7 +304,9 @@ std::optional<QuenchRecord> quenchRecord(const MeasurementBuffer &buffer, uint32
     QuenchRecord r;
     r.kind = h.Kind();
     r.record = *set;
-    StepVisitor v{h, r.steps, std::nullopt};
+    // At most one step per block the record holds: one allocation.
+    r.steps.reserve(size_t((recordEnd(buffer, headerOffset) - headerOffset) / kBlockSize - 1));
+    StepVisitor v{buffer, h, r.steps, std::nullopt};
     walkRecordCurves(buffer, h, v);
     return r;
 }
