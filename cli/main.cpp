@@ -1,5 +1,6 @@
 // corvane-cli: the batch companion for researchers who script their analysis.
 #include "analysis/qualityflags.h"
+#include "analysis/quenchflags.h"
 #include "cli/commands.h"
 #include "cli/plotcommand.h"
 
@@ -29,6 +30,8 @@ const std::vector<Command> &commands()
         {"curves", "curves FILE.bin... [--select 1,3,5] [--normalise none|vt] [--format csv|long] [-o OUT]",
          {{QStringLiteral("--select")}, {QStringLiteral("--normalise")}, {QStringLiteral("--format")}, {QStringLiteral("-o")}},
          coreMain<runCurves>, true},
+        {"quench", "quench FILE.bin... [--select 1,3,5] [--format csv|long] [-o OUT]",
+         {{QStringLiteral("--select")}, {QStringLiteral("--format")}, {QStringLiteral("-o")}}, coreMain<runQuench>, true},
     };
     return table;
 }
@@ -43,7 +46,7 @@ int usage(const QString &problem)
     return 2;
 }
 
-// Usage and the legend of the quality flags that jip writes, on stdout.
+// Usage and the legends of the flags that jip and quench write, on stdout.
 int help()
 {
     std::fputs("usage:\n", stdout);
@@ -53,6 +56,9 @@ int help()
     for (const QualityFlagInfo &f : qualityFlagLegend())
         std::fprintf(stdout, "  %-8.*s %.*s\n", int(f.code.size()), f.code.data(), int(f.meaning.size()), f.meaning.data());
     std::fputs("Flags inform; they never change a value. An absent value is an empty cell.\n", stdout);
+    std::fputs("\nquenching flags (quench, column flags, separated by ';'):\n", stdout);
+    for (const QuenchFlagInfo &f : quenchFlagLegend())
+        std::fprintf(stdout, "  %-8.*s %.*s\n", int(f.code.size()), f.code.data(), int(f.meaning.size()), f.meaning.data());
     return 0;
 }
 

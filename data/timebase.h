@@ -29,4 +29,11 @@ uint32_t sampleTimeUs(int j);
 inline constexpr int32_t tailTimeSeconds(int n) { return n + 2; }
 inline constexpr uint32_t tailTimeUs(int n) { return uint32_t(tailTimeSeconds(n)) * 1000000u; }
 
+// A pulse-transient run gives a pulse every 10 s: cycle c (from 1) starts (c − 1)·10 s
+// into the run, where the time course draws it, and its last tail sample (10 s) is the
+// one taken just before the next pulse.
+inline constexpr int32_t kPulseCycleSeconds = 10;
+inline constexpr int32_t pulseCycleStartSeconds(int cycle) { return (cycle - 1) * kPulseCycleSeconds; }
+static_assert(pulseCycleStartSeconds(1) + tailTimeSeconds(8) == pulseCycleStartSeconds(2));
+
 } // namespace corvane

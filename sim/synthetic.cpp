@@ -118,6 +118,66 @@ uint32_t addPostSteadyStateRecord(DataBuilder &b, HeaderFields h, const OjipShap
     return off;
 }
 
+namespace {
+
+// An OJIP-like rise whose maximum is exactly `peak`, reached at 300 ms (sample 110).
+CurveSamples curvePeakingAt(uint16_t peak)
+{
+    const double p = peak;
+    CurveSamples c = ojipCurve({0.2 * p, 0.45 * p, 0.7 * p, p});
+    for (uint16_t &s : c)
+        s = std::min(s, peak);
+    c[110] = peak;
+    return c;
+}
+
+} // namespace
+
+uint32_t addQuenchingRunRecord(DataBuilder &b, HeaderFields h, std::span<const uint16_t> pulseMaxima,
+                               std::span<const uint16_t> steadyState)
+{
+    h.Kind = 2;
+    h.Total = uint16_t(pulseMaxima.size() * 10);
+    const uint32_t off = b.addHeader(h);
+    for (size_t i = 0; i < pulseMaxima.size(); ++i) {
+        const double ss = i < steadyState.size() ? steadyState[i] : 0.0;
+        TailSamples tail{};
+        // After the pulse the fluorescence falls back towards the steady state.
+        for (int k = 0; k < kTailSamples; ++k)
+            tail[size_t(k)] = clampSample(ss + 0.2 * (pulseMaxima[i] - ss) * std::exp(-(k + 2) / 1.5));
+        tail[size_t(kTailSamples - 1)] = uint16_t(ss);
+        b.addCurve(curvePeakingAt(pulseMaxima[i]), tail);
+    }
+    return off;
+}
+
+uint32_t addRelaxationRunRecord(DataBuilder &b, HeaderFields h, std::span<const uint16_t> pulseMaxima,
+                                uint16_t ojipSeconds)
+{
+    h.Kind = 3;
+    h.Total = uint16_t(pulseMaxima.size());
+    h.OjipSeconds = ojipSeconds;
+    const uint32_t off = b.addHeader(h);
+    uint16_t highest = 0;
+    for (size_t i = 0; i < pulseMaxima.size(); ++i) {
+        const TailSamples p700{uint16_t(800 + i), uint16_t(2000 - i), uint16_t(940 + i)};
+        b.addCurve(curvePeakingAt(pulseMaxima[i]), p700);
+        highest = std::max(highest, pulseMaxima[i]);
+    }
+    if (ojipSeconds > 0) {
+        const uint16_t above = uint16_t(std::min(65534, highest + 500));
+        for (size_t i = 0; i + 1 < pulseMaxima.size(); ++i) {
+            b.addCurve(curvePeakingAt(above));
+            if (ojipSeconds > 1) {
+                ExtensionSamples e;
+                e.fill(above);
+                b.addExtension(e);
+            }
+        }
+    }
+    return off;
+}
+
 DataBuilder demoData()
 {
     DataBuilder b;

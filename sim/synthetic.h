@@ -3,6 +3,8 @@
 // quenching, and P700 samples, written with DataBuilder.
 #include "sim/databuilder.h"
 
+#include <span>
+
 namespace corvane {
 
 struct OjipShape
@@ -19,6 +21,18 @@ ExtensionSamples ojipExtension(const OjipShape &s);
 uint32_t addOjipRecord(DataBuilder &b, HeaderFields h, const OjipShape &s, bool tenSeconds);
 uint32_t addPulseTransientRecord(DataBuilder &b, HeaderFields h, const OjipShape &s, int cycles);
 uint32_t addPostSteadyStateRecord(DataBuilder &b, HeaderFields h, const OjipShape &s, int cycles, uint16_t ojipSeconds);
+
+// Runs with pulse maxima known exactly, for the quenching analysis. Each curve rises
+// like an OJIP curve to its maximum at 300 ms and no sample exceeds it.
+// A pulse-transient record, pulse i peaking at pulseMaxima[i]; the tail of cycle i ends
+// at steadyState[i] at 10 s (the sample before pulse i + 1). The header's fields are the
+// caller's, but for Kind and Total.
+uint32_t addQuenchingRunRecord(DataBuilder &b, HeaderFields h, std::span<const uint16_t> pulseMaxima,
+                               std::span<const uint16_t> steadyState);
+// A post-steady-state record, saturating-light curve i peaking at pulseMaxima[i], with
+// actinic-light sections that peak above every saturating curve (they are not pulses).
+uint32_t addRelaxationRunRecord(DataBuilder &b, HeaderFields h, std::span<const uint16_t> pulseMaxima,
+                                uint16_t ojipSeconds);
 
 // A few records of each kind, named in Chinese and Latin letters: samples/demo.bin.
 DataBuilder demoData();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # corvane-cli.1 against the binary: the synopsis is the usage that --help prints
-# (plus the --help line itself), and the flag codes are the ones in --help's legend,
-# in the same order. A command or an option added to one and not the other fails here.
+# (plus the --help line itself), and the flag codes of both legends (quality, quenching) are
+# the ones --help prints, in the same order. A command or an option added to one and not
+# the other fails here.
 set -euo pipefail
 cli=$1 page=$2
 
@@ -25,5 +26,14 @@ page_flags=$(sed -n '/^\.SH QUALITY FLAGS/,/^\.SH /p' "$page" | sed -n 's/^\.B /
 if [ "$page_flags" != "$help_flags" ]; then
   echo "QUALITY FLAGS of $page differ from corvane-cli --help (--- help, +++ page):" >&2
   diff <(printf '%s\n' "$help_flags") <(printf '%s\n' "$page_flags") >&2 || true
+  exit 1
+fi
+
+help_qflags=$(printf '%s\n' "$help" | sed -n '/^quenching flags/,/^[^ ]/p' | sed -n 's/^  \([^ ]*\) .*/\1/p')
+page_qflags=$(sed -n '/^\.SH QUENCHING FLAGS/,/^\.SH /p' "$page" | sed -n 's/^\.B //p' | plain)
+[ -n "$help_qflags" ] || { echo "corvane-cli --help printed no quenching flags" >&2; exit 1; }
+if [ "$page_qflags" != "$help_qflags" ]; then
+  echo "QUENCHING FLAGS of $page differ from corvane-cli --help (--- help, +++ page):" >&2
+  diff <(printf '%s\n' "$help_qflags") <(printf '%s\n' "$page_qflags") >&2 || true
   exit 1
 fi
