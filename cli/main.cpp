@@ -2,6 +2,7 @@
 #include "analysis/qualityflags.h"
 #include "cli/commands.h"
 #include "cli/plotcommand.h"
+#include "corvane/version.h"
 
 #include <cstdio>
 
@@ -69,6 +70,10 @@ int main(int argc, char **argv)
         args.append(QString::fromLocal8Bit(argv[i]));
     if (args.isEmpty())
         return usage({});
+    if (args[0] == QLatin1String("--version")) {
+        std::printf("corvane-cli (%s) %s\n", corvane::kProgramName, corvane::kProgramVersion);
+        return 0;
+    }
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h")) || args[0] == QLatin1String("help"))
         return help();
     for (const Command &c : commands()) {
