@@ -18,9 +18,13 @@ const std::vector<Command> &commands()
         {"p700", "p700 FILE.bin --record N [-o OUT.csv]", {{QStringLiteral("--record")}, {QStringLiteral("-o")}},
          coreMain<runP700>},
         {"plot", "plot FILE.bin [--select 1,3] [--record N [--al [SECTION]]] [--size WxH] -o OUT.bmp|OUT.png\n"
-                 "  corvane-cli plot FILE.bin --view vt|dvt|radar [--select 1,3] [--control N] [--size WxH] -o OUT.png|OUT.svg",
+                 "  corvane-cli plot FILE.bin --view vt|dvt|radar [--select 1,3] [--control N] [--size WxH] -o OUT.png\n"
+                 "  corvane-cli plot FILE.bin ... -o OUT.png|OUT.svg|OUT.pdf [--width-mm W] [--height-mm H] [--dpi D]"
+                 " [--palette okabe-ito|list] [--no-legend]",
          {{QStringLiteral("--select")}, {QStringLiteral("--record")}, {QStringLiteral("--al"), true, true},
-          {QStringLiteral("--size")}, {QStringLiteral("-o")}, {QStringLiteral("--view")}, {QStringLiteral("--control")}},
+          {QStringLiteral("--size")}, {QStringLiteral("-o")}, {QStringLiteral("--view")}, {QStringLiteral("--control")},
+          {QStringLiteral("--width-mm")}, {QStringLiteral("--height-mm")}, {QStringLiteral("--dpi")},
+          {QStringLiteral("--palette")}, {QStringLiteral("--no-legend"), false}},
          plotMain},
         {"table", "table FILE.bin [--select 1,3,5] [-o OUT.csv]", {{QStringLiteral("--select")}, {QStringLiteral("-o")}},
          coreMain<runTable>},
