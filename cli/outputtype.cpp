@@ -29,7 +29,7 @@ const QStringList &knownFormats()
 
 QString outputKindOf(const QString &path, const QString &command, OutputForms forms, OutputKind &kind)
 {
-    kind = forms.dataFile && !forms.text ? OutputKind::DataFile : OutputKind::Text;
+    kind = OutputKind::Text;
     if (path.isEmpty() || path == QLatin1String("-"))
         return {};
     const QString ext = QFileInfo(path).suffix().toLower();

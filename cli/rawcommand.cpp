@@ -10,10 +10,9 @@ int runRaw(const ParsedArgs &args)
     const QString format = args.value(QStringLiteral("--format"));
     if (format != QLatin1String("csv") && format != QLatin1String("bin"))
         return fail(2, QStringLiteral("raw needs --format csv or --format bin"));
-    const bool bin = format == QLatin1String("bin");
+    // --format decides the form whatever the name, as the dialog's file type does.
     OutputKind kind;
-    if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("raw --format ") + format, {!bin, false, bin}, kind);
-        !e.isEmpty())
+    if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("raw"), {true, false, true}, kind); !e.isEmpty())
         return fail(2, e);
     LoadedData data;
     if (QString e = loadForCli(args.file, data); !e.isEmpty())

@@ -184,8 +184,8 @@ TEST(CliWorkbook, OutputNamesTakenAndRefused)
         {"a workbook of every sample", {"curves", demo, "--format", "long"}, "c.xlsx", 2, "curves --format long writes"},
         {"an old workbook", {"jip", demo}, "j.xls", 2, "not .xls"},
         {"a picture of a table", {"table", demo}, "t.png", 2, "not .png"},
-        {"CSV under a data file's name", {"raw", demo, "--format", "csv"}, "r2.bin", 2, "raw --format csv writes"},
-        {"a data file under CSV's name", {"raw", demo, "--format", "bin"}, "r2.csv", 2, "raw --format bin writes .bin"},
+        {"raw: --format decides, as the dialog's type does", {"raw", demo, "--format", "bin"}, "r2.csv", 0, ""},
+        {"raw: nor a compressed name", {"raw", demo, "--format", "csv"}, "r.csv.gz", 2, "raw writes .csv, .tsv, .txt or .bin"},
         {"P700 as a workbook", {"p700", demo, "--record", "6"}, "p.xlsx", 2, "p700 writes"},
     };
     for (const Case &c : cases) {

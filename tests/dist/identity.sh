@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One version, one licence, one homepage: what CMake sets is what corvane-cli --version
 # prints and what the metainfo's newest release, CITATION.cff and the changelog say; the
 # licence text, the copyright file and the metainfo name the same licence.
