@@ -3,9 +3,13 @@
 #include "data/timebase.h"
 #include "cli/clidata.h"
 #include "cli/commands.h"
+#include "cli/outputtype.h"
 #include "cli/tidytext.h"
+#include "cli/workbookout.h"
 #include "data/record.h"
 #include "data/recordwalk.h"
+
+#include <QBuffer>
 
 #include <array>
 #include <optional>
@@ -167,6 +171,13 @@ int runCurves(const ParsedArgs &args)
         return fail(2, QStringLiteral("curves: --normalise is none or vt"));
     const bool wide = format == QLatin1String("csv");
     const bool vt = normalise == QLatin1String("vt");
+    // A workbook holds one row per curve; the long form has more rows than a sheet takes.
+    const QString outPath = args.value(QStringLiteral("-o"));
+    OutputKind kind;
+    if (QString e = outputKindOf(outPath, wide ? QStringLiteral("curves") : QStringLiteral("curves --format long"),
+                                 {true, wide, false}, kind);
+        !e.isEmpty())
+        return fail(2, e);
 
     QByteArray out = "file,line,name,kind,curve,section";
     if (wide) {
@@ -182,7 +193,7 @@ int runCurves(const ParsedArgs &args)
     // Two million rows are written in pieces, never held whole.
     constexpr qsizetype kPiece = 1 << 20;
     int status = 0;
-    const QString e = writeOutputStream(args.value(QStringLiteral("-o")), [&](QIODevice &dev) {
+    const auto produce = [&](QIODevice &dev) {
         bool written = true;
         status = forEachDataFile(args, [&](const QString &file, const Measurements &s, const std::vector<int> &lines) {
             const QByteArray fileUtf8 = file.toUtf8();
@@ -210,7 +221,22 @@ int runCurves(const ParsedArgs &args)
         });
         written = written && dev.write(out) == out.size();
         return status == 0 && written;
-    });
+    };
+    if (kind == OutputKind::Xlsx) {
+        QByteArray csv;
+        QBuffer buffer(&csv);
+        buffer.open(QIODevice::WriteOnly);
+        produce(buffer);
+        if (status != 0)
+            return status;
+        const QString command = vt ? QStringLiteral("curves --format csv --normalise vt") : QStringLiteral("curves --format csv");
+        if (QString e = writeCsvWorkbook(outPath, csv, ',', QStringLiteral("curves"),
+                                         aboutSheet(command, args.files, curvesConventions(vt), false));
+            !e.isEmpty())
+            return fail(1, e);
+        return 0;
+    }
+    const QString e = writeOutputStream(outPath, produce);
     if (status != 0)
         return status;
     if (!e.isEmpty())

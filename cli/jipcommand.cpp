@@ -2,7 +2,9 @@
 #include "analysis/jiptest.h"
 #include "cli/clidata.h"
 #include "cli/commands.h"
+#include "cli/outputtype.h"
 #include "cli/tidytext.h"
+#include "cli/workbookout.h"
 #include "data/gbk.h"
 #include "data/record.h"
 
@@ -135,6 +137,10 @@ int runJip(const ParsedArgs &args)
     if (grouped && groupBy != QLatin1String("name"))
         return fail(2, QStringLiteral("jip: --group-by takes name"));
     const char sep = f == JipFormat::Tsv ? '\t' : ',';
+    const QString outPath = args.value(QStringLiteral("-o"));
+    OutputKind kind;
+    if (QString e = outputKindOf(outPath, QStringLiteral("jip"), {true, true, false}, kind); !e.isEmpty())
+        return fail(2, e);
 
     QByteArray out;
     std::vector<Group> groups;
@@ -173,7 +179,14 @@ int runJip(const ParsedArgs &args)
         return status;
     if (grouped)
         appendGroupRows(out, groups, sep);
-    if (QString e = writeOutput(args.value(QStringLiteral("-o")), out); !e.isEmpty())
+    if (kind == OutputKind::Xlsx) {
+        const QString sheet = grouped ? QStringLiteral("groups") : f == JipFormat::Long ? QStringLiteral("jip long") : QStringLiteral("jip");
+        if (QString e = writeCsvWorkbook(outPath, out, sep, sheet, aboutSheet(QStringLiteral("jip"), args.files, jipConventions(), true));
+            !e.isEmpty())
+            return fail(1, e);
+        return 0;
+    }
+    if (QString e = writeOutput(outPath, out); !e.isEmpty())
         return fail(1, e);
     return 0;
 }

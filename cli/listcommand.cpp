@@ -1,5 +1,6 @@
 #include "cli/clidata.h"
 #include "cli/commands.h"
+#include "cli/outputtype.h"
 #include "data/record.h"
 #include "data/recordtext.h"
 
@@ -7,6 +8,9 @@ namespace corvane::cli {
 
 int runList(const ParsedArgs &args)
 {
+    OutputKind kind;
+    if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("list"), {}, kind); !e.isEmpty())
+        return fail(2, e);
     LoadedData data;
     if (QString e = loadForCli(args.file, data); !e.isEmpty())
         return fail(1, e);

@@ -3,6 +3,7 @@
 #include "analysis/quenchflags.h"
 #include "cli/commands.h"
 #include "cli/plotcommand.h"
+#include "corvane/version.h"
 
 #include <cstdio>
 
@@ -18,16 +19,20 @@ const std::vector<Command> &commands()
         {"p700", "p700 FILE.bin --record N [-o OUT.csv]", {{QStringLiteral("--record")}, {QStringLiteral("-o")}},
          coreMain<runP700>},
         {"plot", "plot FILE.bin [--select 1,3] [--record N [--al [SECTION]]] [--size WxH] -o OUT.bmp|OUT.png\n"
-                 "  corvane-cli plot FILE.bin --view vt|dvt|radar [--select 1,3] [--control N] [--size WxH] -o OUT.png|OUT.svg",
+                 "  corvane-cli plot FILE.bin --view vt|dvt|radar [--select 1,3] [--control N] [--size WxH] -o OUT.png\n"
+                 "  corvane-cli plot FILE.bin ... -o OUT.png|OUT.svg|OUT.pdf [--width-mm W] [--height-mm H] [--dpi D]"
+                 " [--palette okabe-ito|list] [--no-legend]",
          {{QStringLiteral("--select")}, {QStringLiteral("--record")}, {QStringLiteral("--al"), true, true},
-          {QStringLiteral("--size")}, {QStringLiteral("-o")}, {QStringLiteral("--view")}, {QStringLiteral("--control")}},
+          {QStringLiteral("--size")}, {QStringLiteral("-o")}, {QStringLiteral("--view")}, {QStringLiteral("--control")},
+          {QStringLiteral("--width-mm")}, {QStringLiteral("--height-mm")}, {QStringLiteral("--dpi")},
+          {QStringLiteral("--palette")}, {QStringLiteral("--no-legend"), false}},
          plotMain},
-        {"table", "table FILE.bin [--select 1,3,5] [-o OUT.csv]", {{QStringLiteral("--select")}, {QStringLiteral("-o")}},
+        {"table", "table FILE.bin [--select 1,3,5] [-o OUT.csv|OUT.xlsx]", {{QStringLiteral("--select")}, {QStringLiteral("-o")}},
          coreMain<runTable>},
-        {"jip", "jip FILE.bin... [--select 1,3,5] [--format csv|tsv|long] [--group-by name] [-o OUT]",
+        {"jip", "jip FILE.bin... [--select 1,3,5] [--format csv|tsv|long] [--group-by name] [-o OUT|OUT.xlsx]",
          {{QStringLiteral("--select")}, {QStringLiteral("--format")}, {QStringLiteral("--group-by")}, {QStringLiteral("-o")}},
          coreMain<runJip>, true},
-        {"curves", "curves FILE.bin... [--select 1,3,5] [--normalise none|vt] [--format csv|long] [-o OUT]",
+        {"curves", "curves FILE.bin... [--select 1,3,5] [--normalise none|vt] [--format csv|long] [-o OUT|OUT.xlsx]",
          {{QStringLiteral("--select")}, {QStringLiteral("--normalise")}, {QStringLiteral("--format")}, {QStringLiteral("-o")}},
          coreMain<runCurves>, true},
         {"quench", "quench FILE.bin... [--select 1,3,5] [--format csv|long] [-o OUT]",
@@ -75,6 +80,10 @@ int main(int argc, char **argv)
         args.append(QString::fromLocal8Bit(argv[i]));
     if (args.isEmpty())
         return usage({});
+    if (args[0] == QLatin1String("--version")) {
+        std::printf("corvane-cli (%s) %s\n", corvane::kProgramName, corvane::kProgramVersion);
+        return 0;
+    }
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h")) || args[0] == QLatin1String("help"))
         return help();
     for (const Command &c : commands()) {

@@ -1,6 +1,7 @@
 #include "data/p700export.h"
 #include "cli/clidata.h"
 #include "cli/commands.h"
+#include "cli/outputtype.h"
 #include "data/record.h"
 #include "data/recordtext.h"
 
@@ -12,6 +13,9 @@ int runP700(const ParsedArgs &args)
     const int line = args.value(QStringLiteral("--record")).toInt(&ok);
     if (!args.has(QStringLiteral("--record")) || !ok || line < 1)
         return fail(2, QStringLiteral("p700 needs --record N (a list line, counted from 1)"));
+    OutputKind kind;
+    if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("p700"), {}, kind); !e.isEmpty())
+        return fail(2, e);
     LoadedData data;
     if (QString e = loadForCli(args.file, data); !e.isEmpty())
         return fail(1, e);

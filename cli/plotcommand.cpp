@@ -6,6 +6,7 @@
 #include "cli/clidata.h"
 #include "cli/commands.h"
 #include "cli/plotcommand.h"
+#include "cli/plotfigure.h"
 #include "cli/plotsize.h"
 #include "cli/plotview.h"
 #include "data/record.h"
@@ -47,8 +48,11 @@ int runPlot(const ParsedArgs &args)
         return runPlotView(args);
     const QString out = args.value(QStringLiteral("-o"));
     const QString ext = QFileInfo(out).suffix().toLower();
-    if (out.isEmpty() || (ext != QLatin1String("bmp") && ext != QLatin1String("png")))
-        return fail(2, QStringLiteral("plot needs -o OUT.bmp or -o OUT.png"));
+    FigureRequest figure;
+    if (QString e = parseFigureRequest(args, figure); !e.isEmpty())
+        return fail(2, e);
+    if (out.isEmpty() || (!figure.wanted && ext != QLatin1String("bmp") && ext != QLatin1String("png")))
+        return fail(2, QStringLiteral("plot needs -o OUT.bmp, OUT.png, OUT.svg or OUT.pdf"));
     QSize size = kDesignedChartSize;
     if (args.has(QStringLiteral("--size")))
         if (QString e = parsePictureSize(args.value(QStringLiteral("--size")), size); !e.isEmpty())
@@ -123,6 +127,12 @@ int runPlot(const ParsedArgs &args)
     chart.resize(size);
     chart.model().createCurvePool();
     drawPlan(chart.model(), buffer, ticked, plan);
+    if (figure.wanted) {
+        const int status = writeCurvePageFigure(chart.model(), buffer, plan, tickedLines, figure, out);
+        if (status == 0)
+            warnLeftOut(args.file, data);
+        return status;
+    }
     const QByteArray bytes = pictureBytes(chart.renderImage(), out);
     if (bytes.isEmpty())
         return fail(1, QStringLiteral("%1: the picture could not be encoded").arg(out));

@@ -4,11 +4,13 @@
 
 #include "analysis/jipcomparison.h"
 #include "charts/chartmodel.h"
+#include "charts/jipfigure.h"
 #include "charts/picturefile.h"
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
 #include "cli/clidata.h"
 #include "cli/commands.h"
+#include "cli/plotfigure.h"
 #include "cli/plotsize.h"
 #include "data/record.h"
 #include "data/recordtext.h"
@@ -40,8 +42,11 @@ int runPlotView(const ParsedArgs &args)
     else
         return fail(2, QStringLiteral("--view is vt, dvt or radar, not '%1'").arg(viewText));
     const QString out = args.value(QStringLiteral("-o"));
-    if (out.isEmpty() || pictureTypeOf(out) == PictureType::Unknown)
-        return fail(2, QStringLiteral("plot --view needs -o OUT.png or -o OUT.svg"));
+    FigureRequest figure;
+    if (QString e = parseFigureRequest(args, figure); !e.isEmpty())
+        return fail(2, e);
+    if (out.isEmpty() || (!figure.wanted && pictureTypeOf(out) == PictureType::Unknown))
+        return fail(2, QStringLiteral("plot --view needs -o OUT.png, OUT.svg or OUT.pdf"));
     if (args.has(QStringLiteral("--record")) || args.has(QStringLiteral("--al")))
         return fail(2, QStringLiteral("--view draws the ticked lines: it takes --select and --control, not --record or --al"));
     if (view != View::Vt && !args.has(QStringLiteral("--control")))
@@ -89,6 +94,17 @@ int runPlotView(const ParsedArgs &args)
     if (control >= 0)
         controlName = listLineText(RecordHeader(state.MeasurementBuffer, cmp.lines()[size_t(control)].offset));
 
+    if (figure.wanted) {
+        std::vector<QString> names;
+        for (const JipLine &l : cmp.lines())
+            names.push_back(listLineText(RecordHeader(state.MeasurementBuffer, l.offset)));
+        const Figure f = view == View::Radar ? radarFigure(cmp, names)
+                                             : normalisedFigure(cmp, view == View::DeltaVt ? VtView::DeltaVt : VtView::Vt, names);
+        const int status = writeFigure(f, figure, out);
+        if (status == 0)
+            warnLeftOut(args.file, data);
+        return status;
+    }
     QString e;
     if (view == View::Radar) {
         RadarChart radar;

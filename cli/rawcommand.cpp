@@ -1,5 +1,6 @@
 #include "cli/clidata.h"
 #include "cli/commands.h"
+#include "cli/outputtype.h"
 #include "data/rawexport.h"
 
 namespace corvane::cli {
@@ -9,6 +10,10 @@ int runRaw(const ParsedArgs &args)
     const QString format = args.value(QStringLiteral("--format"));
     if (format != QLatin1String("csv") && format != QLatin1String("bin"))
         return fail(2, QStringLiteral("raw needs --format csv or --format bin"));
+    // --format decides the form whatever the name, as the dialog's file type does.
+    OutputKind kind;
+    if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("raw"), {true, false, true}, kind); !e.isEmpty())
+        return fail(2, e);
     LoadedData data;
     if (QString e = loadForCli(args.file, data); !e.isEmpty())
         return fail(1, e);

@@ -1,12 +1,20 @@
 #include "analysis/tablecsv.h"
+#include "analysis/tablesheet.h"
+#include "analysis/workbookabout.h"
 #include "cli/clidata.h"
 #include "cli/commands.h"
+#include "cli/outputtype.h"
+#include "cli/workbookout.h"
 
 namespace corvane::cli {
 
 // The bytes "保存表格" writes with the selected list lines ticked (default: all).
 int runTable(const ParsedArgs &args)
 {
+    const QString outPath = args.value(QStringLiteral("-o"));
+    OutputKind kind;
+    if (QString e = outputKindOf(outPath, QStringLiteral("table"), {true, true, false}, kind); !e.isEmpty())
+        return fail(2, e);
     LoadedData data;
     if (QString e = loadForCli(args.file, data); !e.isEmpty())
         return fail(1, e);
@@ -14,8 +22,15 @@ int runTable(const ParsedArgs &args)
     const QString selectOption = QStringLiteral("--select");
     if (QString e = selectLines(args.value(selectOption), args.has(selectOption), data.listed, lines); !e.isEmpty())
         return fail(2, e);
-    const QByteArray csv = tableCsv(parameterTableRows(data.state->MeasurementBuffer, data.state->RecordIndex, lines));
-    if (QString e = writeOutput(args.value(QStringLiteral("-o")), csv); !e.isEmpty())
+    const std::vector<TableRow> rows = parameterTableRows(data.state->MeasurementBuffer, data.state->RecordIndex, lines);
+    if (kind == OutputKind::Xlsx) {
+        if (QString e = writeWorkbook(outPath, {tableSheet(rows), aboutSheet(QStringLiteral("table"), {args.file}, tableConventions(), false)});
+            !e.isEmpty())
+            return fail(1, e);
+        warnLeftOut(args.file, data);
+        return 0;
+    }
+    if (QString e = writeOutput(outPath, tableCsv(rows)); !e.isEmpty())
         return fail(1, e);
     warnLeftOut(args.file, data);
     return 0;

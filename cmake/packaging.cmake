@@ -11,7 +11,7 @@ install(FILES samples/demo.bin DESTINATION ${CMAKE_INSTALL_DATADIR}/corvane COMP
 install(FILES dist/70-corvane.rules DESTINATION ${CORVANE_UDEV_RULES_DIR} COMPONENT data)
 install(FILES dist/corvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT data)
 install(FILES dist/corvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT data)
-install(FILES dist/org.example.corvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT data)
+install(FILES dist/org.corvane.Desktop.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT data)
 install(FILES dist/copyright DESTINATION ${CORVANE_DOC_DIR} COMPONENT data)
 
 # Manual pages and the changelog are installed gzipped, without a name or time in the
@@ -41,8 +41,7 @@ install(FILES ${CORVANE_DIST_BUILD}/changelog.gz DESTINATION ${CORVANE_DOC_DIR} 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "Corvane Desktop developers")
-# A placeholder address until the project has a real one.
-set(CPACK_PACKAGE_CONTACT "Corvane Desktop developers <corvane@example.org>")
+set(CPACK_PACKAGE_CONTACT "Corvane Desktop developers <desktop@corvane.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "companion program of a chlorophyll-fluorescence meter")
 set(CPACK_PACKAGE_DESCRIPTION
 "Corvane Desktop copies the memory of the Corvane-K300/K310 handheld
@@ -57,7 +56,7 @@ program with a simulated instrument holding the sample data file.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/corvane")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no binary links but the windows need: a font with Simplified Chinese glyphs,
 # and Qt's own dialog texts in Chinese.

@@ -47,9 +47,10 @@ TEST(CliPlotView, DrawsEachViewAsPngAndSvg)
         {"Vt with a control, larger", {"--view", "vt", "--control", "2", "--size", "900x500"}, "vtc.png", QSize(900, 500)},
         {"ΔVt of three lines", {"--view", "dvt", "--select", "1,3,5", "--control", "3"}, "dvt.png", QSize(728, 433)},
         {"radar", {"--view", "radar", "--control", "1", "--size", "600x600"}, "radar.png", QSize(600, 600)},
-        {"Vt as SVG", {"--view", "vt"}, "vt.svg", QSize(728, 433)},
-        {"ΔVt as SVG", {"--view", "dvt", "--control", "1"}, "dvt.SVG", QSize(728, 433)},
-        {"radar as SVG", {"--view", "radar", "--control", "4"}, "radar.svg", QSize(728, 433)},
+        // An SVG is the figure for a paper, at its physical size (plotfigure_test).
+        {"Vt as SVG", {"--view", "vt"}, "vt.svg", QSize()},
+        {"ΔVt as SVG", {"--view", "dvt", "--control", "1"}, "dvt.SVG", QSize()},
+        {"radar as SVG", {"--view", "radar", "--control", "4"}, "radar.svg", QSize()},
     };
     for (const Case &c : cases) {
         const QString out = dir.filePath(QString::fromLatin1(c.out));
@@ -63,9 +64,7 @@ TEST(CliPlotView, DrawsEachViewAsPngAndSvg)
             bool wellFormed = false;
             EXPECT_GT(svgShapes(bytes, wellFormed), 7) << c.what << ": one outline per line at least";
             EXPECT_TRUE(wellFormed) << c.what;
-            EXPECT_TRUE(bytes.contains(QByteArray("viewBox=\"0 0 ") + QByteArray::number(c.size.width()) + ' ' +
-                                       QByteArray::number(c.size.height())))
-                << c.what;
+            EXPECT_TRUE(bytes.contains("width=\"170mm\"")) << c.what;
         }
     }
 }

@@ -17,7 +17,7 @@ for f in bin/corvane bin/corvane-cli bin/corvane-demo \
          share/corvane/demo.bin \
          share/applications/corvane.desktop \
          share/icons/hicolor/scalable/apps/corvane.svg \
-         share/metainfo/org.example.corvane.metainfo.xml \
+         share/metainfo/org.corvane.Desktop.metainfo.xml \
          lib/udev/rules.d/70-corvane.rules \
          share/doc/corvane/copyright share/doc/corvane/changelog.gz; do
   [ -f "$p/$f" ] || fail "$f is not installed"
@@ -37,8 +37,8 @@ exec_cmd=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -n "$exec_cmd" ] && [ -x "$p/bin/$exec_cmd" ] || fail "the desktop entry starts '$exec_cmd', not an installed program"
 [ -n "$icon" ] && [ -f "$p/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the desktop entry's icon '$icon' is not installed"
-metainfo=$p/share/metainfo/org.example.corvane.metainfo.xml
-grep -q '<id>org.example.corvane</id>' "$metainfo" || fail "the metainfo id is not its file name"
+metainfo=$p/share/metainfo/org.corvane.Desktop.metainfo.xml
+grep -q '<id>org.corvane.Desktop</id>' "$metainfo" || fail "the metainfo id is not its file name"
 launchable=$(sed -n 's/.*<launchable type="desktop-id">\(.*\)<\/launchable>.*/\1/p' "$metainfo")
 [ -f "$p/share/applications/$launchable" ] || fail "the metainfo launches '$launchable', not the installed desktop entry"
 while read -r binary; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # corvane-cli.1 against the binary: the synopsis is the usage that --help prints
-# (plus the --help line itself), and the flag codes of both legends (quality, quenching) are
-# the ones --help prints, in the same order. A command or an option added to one and not
-# the other fails here.
+# (plus the --help and --version lines), and the flag codes of both legends (quality,
+# quenching) are the ones --help prints, in the same order. A command or an option added
+# to one and not the other fails here.
 set -euo pipefail
 cli=$1 page=$2
 
@@ -12,7 +12,7 @@ plain() { sed -e 's/\\f[BIRP]//g' -e 's/\\-/-/g'; }
 help=$("$cli" --help)
 usage=$(printf '%s\n' "$help" | sed -n '/^usage:$/,/^$/p' | sed -e '1d' -e '/^$/d' -e 's/^  //')
 [ -n "$usage" ] || { echo "corvane-cli --help printed no usage lines" >&2; exit 1; }
-expected=$(printf '%s\ncorvane-cli --help\n' "$usage")
+expected=$(printf '%s\ncorvane-cli --help\ncorvane-cli --version\n' "$usage")
 synopsis=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' "$page" | sed -n '/^\.nf/,/^\.fi/p' | sed -e '/^\.nf/d' -e '/^\.fi/d' | plain)
 if [ "$synopsis" != "$expected" ]; then
   echo "SYNOPSIS of $page differs from corvane-cli --help (--- help, +++ page):" >&2

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The sheet "about" every workbook ends with: the program and its version, what made the
+// workbook and from which files, the conventions of its values and, where a table has
+// quality flags, their legend.
+#include "data/sheettable.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace corvane {
+
+using Conventions = std::vector<std::pair<QString, QString>>;
+
+Conventions jipConventions();
+Conventions curvesConventions(bool vt);
+Conventions tableConventions();
+
+// `command` as it was given ("jip", "table"); `files` the data files read.
+SheetTable aboutSheet(const QString &command, const QStringList &files, const Conventions &conventions, bool flagLegend);
+
+} // namespace corvane

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "charts/curvepagefigure.h"
+
+namespace corvane {
+
+namespace {
+
+FigureCurve curveOf(const ChartSeries &s, const QString &name)
+{
+    FigureCurve c;
+    c.name = name;
+    c.listColour = s.points.empty() ? 0 : s.points.front().colour;
+    c.points.reserve(s.points.size());
+    for (const ChartPoint &p : s.points)
+        c.points.emplace_back(p.x, p.y);
+    return c;
+}
+
+} // namespace
+
+Figure curvePageFigure(const ChartModel &chart, std::span<const QString> poolNames, const QString &courseName)
+{
+    Figure f;
+    const AxisSetup &a = chart.Axes;
+    if (a.scale == AxisScale::Logarithmic)
+        f.x = {QStringLiteral("t"), AxisScale::Logarithmic, a.xMin, a.xMax, FigureLabels::TimeUs};
+    else
+        f.x = {QStringLiteral("t / s"), AxisScale::Linear, a.xMin, a.xMax, FigureLabels::Number};
+    f.y = {QStringLiteral("F / counts"), AxisScale::Linear, a.yMin, a.yMax, FigureLabels::Number};
+    if (!chart.Series1.points.empty()) {
+        f.curves.push_back(curveOf(chart.Series1, courseName));
+        if (!chart.Series2.points.empty()) {
+            FigureCurve level = curveOf(chart.Series2, QStringLiteral("F0′"));
+            level.level = true;
+            f.curves.push_back(std::move(level));
+        }
+    }
+    for (size_t i = 0; i < chart.CurvePool.size(); ++i) {
+        const ChartSeries &s = chart.CurvePool[i];
+        if (s.active && !s.points.empty())
+            f.curves.push_back(curveOf(s, i < poolNames.size() ? poolNames[i] : QString()));
+    }
+    return f;
+}
+
+} // namespace corvane

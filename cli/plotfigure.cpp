@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/plotfigure.h"
+
+#include "charts/curvepagefigure.h"
+#include "charts/figurefile.h"
+#include "cli/commands.h"
+#include "data/record.h"
+#include "data/recordtext.h"
+
+namespace corvane::cli {
+
+namespace {
+
+const QString kWidth = QStringLiteral("--width-mm");
+const QString kHeight = QStringLiteral("--height-mm");
+const QString kDpi = QStringLiteral("--dpi");
+const QString kPalette = QStringLiteral("--palette");
+const QString kNoLegend = QStringLiteral("--no-legend");
+
+QString parseMm(const ParsedArgs &args, const QString &option, double &mm)
+{
+    bool ok = false;
+    const double v = args.value(option).toDouble(&ok);
+    if (!ok || !(v >= 20 && v <= 1000))
+        return QStringLiteral("%1: expected millimetres from 20 to 1000, got '%2'").arg(option, args.value(option));
+    mm = v;
+    return {};
+}
+
+// What the last drawing step of the plan put on the chart, named as the legend shows it.
+std::vector<QString> poolNames(const MeasurementBuffer &buffer, const DrawPlan &plan, const std::vector<TickedLine> &ticked,
+                               QString &courseName)
+{
+    std::vector<QString> names;
+    const auto last = std::find_if(plan.rbegin(), plan.rend(), [](const DrawStep &s) { return s.op != DrawStep::Op::Axis; });
+    if (last == plan.rend())
+        return names;
+    if (last->op == DrawStep::Op::Selection) {
+        for (const TickedLine &t : ticked)
+            names.push_back(t.text);
+        return names;
+    }
+    const RecordHeader h(buffer, last->record);
+    const QString record = listLineText(h);
+    if (last->op == DrawStep::Op::TimeCourse) {
+        courseName = record;
+        return names;
+    }
+    // One OJIP curve (its extension too) is the record; others are numbered as in the selector.
+    if (last->mode == DrawMode::AllCurves && h.Kind() == Kind::Ojip) {
+        names.push_back(record);
+        return names;
+    }
+    const bool actinic = last->mode == DrawMode::ActinicCurves;
+    const int first = actinic && last->section > 0 ? last->section : 1;
+    for (int i = 0; i < kCurvePoolSize; ++i)
+        names.push_back(QStringLiteral("%1, %2 %3").arg(record, actinic ? QStringLiteral("AL") : QStringLiteral("curve")).arg(first + i));
+    return names;
+}
+
+} // namespace
+
+QString parseFigureRequest(const ParsedArgs &args, FigureRequest &request)
+{
+    request = {};
+    const FigureFormat format = figureFormatOf(args.value(QStringLiteral("-o")));
+    const bool option = args.has(kWidth) || args.has(kHeight) || args.has(kDpi) || args.has(kPalette) || args.has(kNoLegend);
+    request.wanted = option || format == FigureFormat::Svg || format == FigureFormat::Pdf;
+    if (!request.wanted)
+        return {};
+    if (format == FigureFormat::Unknown)
+        return QStringLiteral("a figure is saved as -o OUT.png, OUT.svg or OUT.pdf");
+    if (args.has(QStringLiteral("--size")))
+        return QStringLiteral("--size gives the screen picture's pixels; a figure takes --width-mm, --height-mm and --dpi");
+    FigureOptions &o = request.options;
+    if (args.has(kWidth))
+        if (QString e = parseMm(args, kWidth, o.widthMm); !e.isEmpty())
+            return e;
+    if (args.has(kHeight))
+        if (QString e = parseMm(args, kHeight, o.heightMm); !e.isEmpty())
+            return e;
+    if (args.has(kDpi)) {
+        bool ok = false;
+        o.dpi = args.value(kDpi).toInt(&ok);
+        if (!ok || o.dpi < 50 || o.dpi > 2400)
+            return QStringLiteral("--dpi: expected 50 to 2400, got '%1'").arg(args.value(kDpi));
+    }
+    if (args.has(kPalette)) {
+        const QString p = args.value(kPalette);
+        if (p == QLatin1String("okabe-ito"))
+            o.palette = FigurePalette::OkabeIto;
+        else if (p == QLatin1String("list"))
+            o.palette = FigurePalette::List;
+        else
+            return QStringLiteral("--palette is list or okabe-ito, not '%1'").arg(p);
+    }
+    o.legend = !args.has(kNoLegend);
+    return {};
+}
+
+int writeFigure(const Figure &figure, const FigureRequest &request, const QString &out)
+{
+    const FigureFormat format = figureFormatOf(out);
+    if (QString e = figureOptionsProblem(figure, request.options, format); !e.isEmpty())
+        return fail(2, e);
+    if (QString e = saveFigure(out, figure, request.options); !e.isEmpty())
+        return fail(1, e);
+    return 0;
+}
+
+int writeCurvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const DrawPlan &plan,
+                         const std::vector<TickedLine> &ticked, const FigureRequest &request, const QString &out)
+{
+    QString courseName;
+    const std::vector<QString> names = poolNames(buffer, plan, ticked, courseName);
+    return writeFigure(curvePageFigure(chart, names, courseName), request, out);
+}
+
+} // namespace corvane::cli

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// corvane-cli plot's figures for a paper: -o OUT.png|svg|pdf with --width-mm, --height-mm,
+// --dpi, --palette and --no-legend. A PNG without these options stays the screen's picture.
+#include "charts/chartmodel.h"
+#include "charts/figure.h"
+#include "charts/viewersession.h"
+#include "cli/cliargs.h"
+#include "data/measurementbuffer.h"
+
+#include <vector>
+
+namespace corvane::cli {
+
+struct FigureRequest
+{
+    bool wanted = false;  // an .svg or .pdf output, or any figure option
+    FigureOptions options;
+};
+
+// Reads the figure options of `args`; a usage error's text otherwise.
+QString parseFigureRequest(const ParsedArgs &args, FigureRequest &request);
+
+// Writes `figure` to `out`; the exit status, with any message printed.
+int writeFigure(const Figure &figure, const FigureRequest &request, const QString &out);
+
+// The curve page's figure once `plan` is drawn into `chart`: the legend names the ticked
+// lines, or the chosen record's curves.
+int writeCurvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const DrawPlan &plan,
+                         const std::vector<TickedLine> &ticked, const FigureRequest &request, const QString &out);
+
+} // namespace corvane::cli
