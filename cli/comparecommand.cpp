@@ -174,11 +174,9 @@ int runCompare(const ParsedArgs &args)
     OutputKind kind;
     if (QString e = outputKindOf(outPath, QStringLiteral("compare"), {true, true, false}, kind); !e.isEmpty())
         return fail(2, e);
-    if (f == CompareFormat::Xlsx) {
-        if (outPath.isEmpty() || outPath == QLatin1String("-"))
-            return fail(2, QStringLiteral("compare: --format xlsx writes a workbook: name it with -o OUT.xlsx"));
-        kind = OutputKind::Xlsx;
-    }
+    // The long table in a workbook; -o OUT.xlsx alone writes the --format one.
+    if (f == CompareFormat::Xlsx && kind != OutputKind::Xlsx)
+        return fail(2, QStringLiteral("compare: --format xlsx writes a workbook: name it with -o OUT.xlsx"));
 
     SheetGroups sheet;
     const QString sheetPath = args.value(QStringLiteral("--groups"));

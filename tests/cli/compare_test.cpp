@@ -261,6 +261,7 @@ TEST(CliCompare, UsageAndSheetErrors)
         {"unknown control", {c, file, "--group-by", "stem", "--control", "X"}, 2, "no group X; the groups are: T, CK"},
         {"no default control", {c, names, "--group-by", "stem"}, 2, "the groups are: A, B"},
         {"workbook to stdout", {c, file, "--group-by", "stem", "--format", "xlsx"}, 2, "-o OUT.xlsx"},
+        {"workbook as text", {c, file, "--group-by", "stem", "--format", "xlsx", "-o", dir.filePath("c.csv")}, 2, "-o OUT.xlsx"},
         {"sheet without group", {c, file, "--groups", noGroup}, 1, "no column group"},
         {"number in two groups", {c, file, "--groups", twice}, 1, "number 1 is in group A (line 2) and in group B (line 4)"},
         {"missing sheet", {c, file, "--groups", dir.filePath("none.csv")}, 1, "none.csv"},
