@@ -46,7 +46,19 @@ struct FigureMark
     QString label;
 };
 
-enum class FigureKind : uint8_t { Lines, Radar };
+// One treatment group of a group chart.
+struct FigureGroup
+{
+    QString name;
+    std::optional<double> mean, sd;  // sd absent below two values
+    std::vector<double> values;      // each drawn as a point
+    QString letter;                  // groups sharing a letter do not differ
+    bool control = false;            // named "(control)" below its bar
+};
+
+enum class FigureGroupStyle : uint8_t { Bars, Dots };
+
+enum class FigureKind : uint8_t { Lines, Radar, Groups };
 
 struct Figure
 {
@@ -59,6 +71,9 @@ struct Figure
     QStringList spokeNames;
     double radarOuter = 1.5;
     double radarStep = 0.25;
+    // Groups only: one slot per group along x, y is f.y.
+    std::vector<FigureGroup> groups;
+    FigureGroupStyle groupStyle = FigureGroupStyle::Bars;
 };
 
 enum class FigurePalette : uint8_t {

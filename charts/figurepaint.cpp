@@ -149,6 +149,39 @@ Extents radarExtents(const Figure &f, const Metrics &m)
     return e;
 }
 
+QString groupLabel(const FigureGroup &g)
+{
+    return g.control ? g.name + QStringLiteral(" (control)") : g.name;
+}
+
+// Group names stand upright under their slot when the widest does not fit across it.
+bool groupLabelsUpright(const Figure &f, const Metrics &m, double slot)
+{
+    for (const FigureGroup &g : f.groups)
+        if (m.width(Role::Tick, groupLabel(g)) > 0.95 * slot)
+            return true;
+    return false;
+}
+
+double widestGroupLabel(const Figure &f, const Metrics &m)
+{
+    double w = 0;
+    for (const FigureGroup &g : f.groups)
+        w = std::max(w, m.width(Role::Tick, groupLabel(g)));
+    return w;
+}
+
+// The y axis as a line figure has it; below, the group names, across or upright.
+Extents groupExtents(const Figure &f, const Metrics &m, double width)
+{
+    Extents e = lineExtents(f, m);
+    e.right = kMargin;
+    const double slot = (width - e.left - e.right) / double(std::max<size_t>(1, f.groups.size()));
+    const double labels = groupLabelsUpright(f, m, slot) ? widestGroupLabel(f, m) : m.height(Role::Tick);
+    e.bottom = kMargin + kTickLength + kGap + labels + (f.x.title.isEmpty() ? 0 : kGap + m.height(Role::AxisTitle));
+    return e;
+}
+
 double aspectOf(const Figure &f)
 {
     return f.kind == FigureKind::Radar ? kRadarAspect : kLinesAspect;
@@ -161,7 +194,9 @@ Layout layoutFigure(const Figure &f, const FigureOptions &o, double width, doubl
 {
     const Metrics m;
     Layout l;
-    const Extents e = f.kind == FigureKind::Radar ? radarExtents(f, m) : lineExtents(f, m);
+    const Extents e = f.kind == FigureKind::Radar  ? radarExtents(f, m)
+                      : f.kind == FigureKind::Groups ? groupExtents(f, m, width)
+                                                     : lineExtents(f, m);
     l.legend = legendEntries(f, o, m);
     Legend &g = l.legend;
     const double baseHeight = height > 0 ? height : width * aspectOf(f);
@@ -434,6 +469,102 @@ void paintRadar(FigurePainter &fp, const Figure &f, const Layout &l, const std::
     }
 }
 
+const QColor kBarFill(205, 205, 205);
+const QColor kControlFill(150, 150, 150);
+const QColor kPoint(40, 40, 40);
+
+void paintGroups(FigurePainter &fp, const Figure &f, const Layout &l)
+{
+    QPainter &p = fp.painter();
+    const QRectF plot = l.plot;
+    const size_t n = f.groups.size();
+    if (n == 0 || plot.width() <= 1 || plot.height() <= 1 || !(f.y.max > f.y.min))
+        return;
+    const double slot = plot.width() / double(n);
+    const auto yAt = [&](double v) { return plot.bottom() - (v - f.y.min) / (f.y.max - f.y.min) * plot.height(); };
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        p.drawLine(fp.dev(QPointF(x1, y1)), fp.dev(QPointF(x2, y2)));
+    };
+    const std::vector<FigureTick> yTicks = figureTicks(f.y);
+    p.setPen(fp.pen(kGrid, 0.4));
+    for (const FigureTick &t : yTicks)
+        line(plot.left(), yAt(t.value), plot.right(), yAt(t.value));
+
+    const Metrics m;
+    const bool upright = groupLabelsUpright(f, m, slot);
+    p.save();
+    p.setClipRect(fp.dev(plot.adjusted(0, -m.height(Role::Mark) - 4, 0, 0)));
+    for (size_t i = 0; i < n; ++i) {
+        const FigureGroup &g = f.groups[i];
+        const double cx = plot.left() + (double(i) + 0.5) * slot;
+        double top = -INFINITY;
+        if (g.mean) {
+            const double ym = yAt(*g.mean);
+            top = *g.mean;
+            if (f.groupStyle == FigureGroupStyle::Bars) {
+                const double base = yAt(std::clamp(0.0, f.y.min, f.y.max));
+                p.setPen(fp.pen(Qt::black, 0.6));
+                p.setBrush(g.control ? kControlFill : kBarFill);
+                p.drawRect(fp.dev(QRectF(QPointF(cx - 0.3 * slot, std::min(ym, base)), QPointF(cx + 0.3 * slot, std::max(ym, base)))));
+            }
+            if (g.sd) {
+                const double cap = 0.12 * slot;
+                p.setPen(fp.pen(Qt::black, 0.7));
+                line(cx, yAt(*g.mean - *g.sd), cx, yAt(*g.mean + *g.sd));
+                line(cx - cap, yAt(*g.mean - *g.sd), cx + cap, yAt(*g.mean - *g.sd));
+                line(cx - cap, yAt(*g.mean + *g.sd), cx + cap, yAt(*g.mean + *g.sd));
+                top = *g.mean + *g.sd;
+            }
+            if (f.groupStyle == FigureGroupStyle::Dots) {
+                p.setPen(fp.pen(Qt::black, 1.0));
+                line(cx - 0.25 * slot, ym, cx + 0.25 * slot, ym);
+            }
+        }
+        // The single values, spread across the middle of the slot in their order.
+        const size_t k = g.values.size();
+        const double r = 1.5 * fp.scale();
+        p.setPen(fp.pen(kPoint, 0.6));
+        p.setBrush(Qt::NoBrush);
+        for (size_t j = 0; j < k; ++j) {
+            const double dx = k > 1 ? (double(j) / double(k - 1) - 0.5) * 0.36 * slot : 0.0;
+            p.drawEllipse(fp.dev(QPointF(cx + dx, yAt(g.values[j]))), r, r);
+            top = std::max(top, g.values[j]);
+        }
+        if (std::isfinite(top))
+            fp.text(QPointF(cx, yAt(top) - 2), Qt::AlignHCenter | Qt::AlignBottom, Role::Mark, g.letter);
+    }
+    p.restore();
+
+    p.setPen(fp.pen(Qt::black, 0.7));
+    p.setBrush(Qt::NoBrush);
+    line(plot.left(), plot.top(), plot.left(), plot.bottom());
+    line(plot.left(), plot.bottom(), plot.right(), plot.bottom());
+    double yLabels = 0;
+    for (const FigureTick &t : yTicks) {
+        const double y = yAt(t.value);
+        line(plot.left() - kTickLength, y, plot.left(), y);
+        fp.text(QPointF(plot.left() - kTickLength - kGap, y), Qt::AlignRight | Qt::AlignVCenter, Role::Tick, t.label);
+        yLabels = std::max(yLabels, m.width(Role::Tick, t.label));
+    }
+    double labelsDepth = m.height(Role::Tick);
+    for (size_t i = 0; i < n; ++i) {
+        const double cx = plot.left() + (double(i) + 0.5) * slot;
+        line(cx, plot.bottom(), cx, plot.bottom() + kTickLength);
+        const QString label = groupLabel(f.groups[i]);
+        const QPointF at(cx, plot.bottom() + kTickLength + kGap);
+        if (upright)
+            fp.text(at, Qt::AlignRight | Qt::AlignVCenter, Role::Tick, label, -90);
+        else
+            fp.text(at, Qt::AlignHCenter | Qt::AlignTop, Role::Tick, label);
+    }
+    if (upright)
+        labelsDepth = widestGroupLabel(f, m);
+    fp.text(QPointF(plot.center().x(), plot.bottom() + kTickLength + kGap + labelsDepth + kGap), Qt::AlignHCenter | Qt::AlignTop,
+            Role::AxisTitle, f.x.title);
+    const double yTitleX = plot.left() - kTickLength - kGap - yLabels - kGap;
+    fp.text(QPointF(yTitleX, plot.center().y()), Qt::AlignHCenter | Qt::AlignBottom, Role::AxisTitle, f.y.title, -90);
+}
+
 } // namespace
 
 QSizeF figurePageMm(const Figure &figure, const FigureOptions &options)
@@ -460,6 +591,8 @@ void paintFigure(QPainter &p, const Figure &figure, const FigureOptions &options
     const std::vector<FigureLineStyle> styles = figureStyles(figure, options.palette);
     if (figure.kind == FigureKind::Radar)
         paintRadar(fp, figure, l, styles);
+    else if (figure.kind == FigureKind::Groups)
+        paintGroups(fp, figure, l);
     else
         paintLines(fp, figure, l, styles);
     paintLegend(fp, figure, l, styles);

@@ -29,6 +29,7 @@ int runTable(const ParsedArgs &args);
 int runJip(const ParsedArgs &args);
 int runCurves(const ParsedArgs &args);
 int runQuench(const ParsedArgs &args);
+int runCompare(const ParsedArgs &args);
 
 // Runs `command` under a QCoreApplication, or under the process's application when
 // there is one. The application sets the process locale from the environment, which

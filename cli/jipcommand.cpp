@@ -1,4 +1,5 @@
 // corvane-cli jip: the JIP-test set and quality flags of every selected measurement.
+#include "analysis/grouping.h"
 #include "analysis/jiptest.h"
 #include "cli/clidata.h"
 #include "cli/commands.h"
@@ -134,8 +135,9 @@ int runJip(const ParsedArgs &args)
         return fail(2, QStringLiteral("jip: --format is csv, tsv or long"));
     const QString groupBy = args.value(QStringLiteral("--group-by"));
     const bool grouped = args.has(QStringLiteral("--group-by"));
-    if (grouped && groupBy != QLatin1String("name"))
-        return fail(2, QStringLiteral("jip: --group-by takes name"));
+    if (grouped && groupBy != QLatin1String("name") && groupBy != QLatin1String("stem"))
+        return fail(2, QStringLiteral("jip: --group-by takes name or stem"));
+    const GroupBy by = groupBy == QLatin1String("stem") ? GroupBy::Stem : GroupBy::Name;
     const char sep = f == JipFormat::Tsv ? '\t' : ',';
     const QString outPath = args.value(QStringLiteral("-o"));
     OutputKind kind;
@@ -158,7 +160,7 @@ int runJip(const ParsedArgs &args)
             const RecordHeader h(s.MeasurementBuffer, offset);
             const JipSet set = jipTest(s.MeasurementBuffer, offset);
             if (grouped) {
-                const QByteArray name = fromGbk(h.Name()).toUtf8();
+                const QByteArray name = groupOfName(fromGbk(h.Name()), by).toUtf8();
                 auto [it, added] = groupIndex.try_emplace(name, groups.size());
                 if (added)
                     groups.push_back(Group{name, {}});

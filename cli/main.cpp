@@ -29,7 +29,7 @@ const std::vector<Command> &commands()
          plotMain},
         {"table", "table FILE.bin [--select 1,3,5] [-o OUT.csv|OUT.xlsx]", {{QStringLiteral("--select")}, {QStringLiteral("-o")}},
          coreMain<runTable>},
-        {"jip", "jip FILE.bin... [--select 1,3,5] [--format csv|tsv|long] [--group-by name] [-o OUT|OUT.xlsx]",
+        {"jip", "jip FILE.bin... [--select 1,3,5] [--format csv|tsv|long] [--group-by name|stem] [-o OUT|OUT.xlsx]",
          {{QStringLiteral("--select")}, {QStringLiteral("--format")}, {QStringLiteral("--group-by")}, {QStringLiteral("-o")}},
          coreMain<runJip>, true},
         {"curves", "curves FILE.bin... [--select 1,3,5] [--normalise none|vt] [--format csv|long] [-o OUT|OUT.xlsx]",
@@ -37,6 +37,11 @@ const std::vector<Command> &commands()
          coreMain<runCurves>, true},
         {"quench", "quench FILE.bin... [--select 1,3,5] [--format csv|long] [-o OUT]",
          {{QStringLiteral("--select")}, {QStringLiteral("--format")}, {QStringLiteral("-o")}}, coreMain<runQuench>, true},
+        {"compare", "compare FILE.bin... (--group-by name|stem | --groups SHEET.csv) [--control GROUP] [--alpha 0.05]"
+                    " [--format csv|long|xlsx] [-o OUT|OUT.xlsx]",
+         {{QStringLiteral("--group-by")}, {QStringLiteral("--groups")}, {QStringLiteral("--control")},
+          {QStringLiteral("--alpha")}, {QStringLiteral("--format")}, {QStringLiteral("-o")}},
+         coreMain<runCompare>, true},
     };
     return table;
 }

@@ -106,10 +106,15 @@ TEST(CliWorkbook, EachWorkbookHoldsWhatItsCsvHolds)
         {"curves, one row per curve", {"--format", "csv"}, "curves", ',', false, 0},
         {"curves normalised", {"--format", "csv", "--normalise", "vt"}, "curves", ',', false, 0},
         {"the parameter table", {}, "table", ',', true, 3},
+        {"compare, one row per group", {"--group-by", "stem", "--control", "玉米"}, "compare", ',', false, 0},
+        {"compare in long form", {"--group-by", "stem", "--control", "玉米", "--format", "long"}, "compare long", ',', false, 0},
     };
     int n = 0;
     for (const BookCase &c : cases) {
-        const QString command = c.gbk ? QStringLiteral("table") : c.sheet == QByteArray("curves") ? QStringLiteral("curves") : QStringLiteral("jip");
+        const QString command = c.gbk ? QStringLiteral("table")
+                                : c.sheet == QByteArray("curves") ? QStringLiteral("curves")
+                                : QByteArray(c.sheet).startsWith("compare") ? QStringLiteral("compare")
+                                                                             : QStringLiteral("jip");
         const QString stem = dir.filePath(QString::number(++n));
         const QString csvOut = stem + (c.separator == '\t' ? ".tsv" : ".csv");
         ASSERT_EQ(runCli(QStringList{command, demo} + c.args + QStringList{"-o", csvOut}).status, 0) << c.what;

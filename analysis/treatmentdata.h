@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Every compared parameter of every measurement, gathered per treatment group, and the
+// groups compared parameter by parameter (analysis/statistics).
+#include "analysis/statistics.h"
+#include "data/measurementbuffer.h"
+
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+struct ComparedParam
+{
+    std::string_view name;    // as the long tables of jip and quench name it
+    std::string_view column;  // as their wide tables head it
+    std::string_view unit;
+};
+
+// The JIP-test's parameters in their own order, then the record-level quenching
+// parameters whose column the JIP-test does not already have (its Fv_Fm is the same
+// value from the same header fields, and covers every kind).
+const std::vector<ComparedParam> &comparedParams();
+
+class TreatmentData
+{
+public:
+    TreatmentData();
+    // Adds the record at headerOffset to `group`, counting each parameter its kind
+    // defines: the value, or one more absent.
+    void add(size_t group, const MeasurementBuffer &buffer, uint32_t headerOffset);
+    // [parameter][group], in comparedParams() order; `groups` wide at least.
+    const std::vector<std::vector<GroupValues>> &values() const { return m_values; }
+    void ensureGroups(size_t groups);
+
+private:
+    std::vector<std::vector<GroupValues>> m_values;
+};
+
+// [parameter][group]: each parameter compared on its own (Holm within it).
+std::vector<std::vector<GroupComparison>> compareTreatments(const TreatmentData &data, size_t control, double alpha);
+
+} // namespace corvane
