@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace corvane;
 
@@ -72,10 +73,15 @@ struct Fixture
     std::unique_ptr<Windows> windows;
 };
 
-void report(benchmark::State &state, double worst, double sum, int64_t runs)
+// On a shared machine the scheduler alone stalls a thread now and then: the median
+// run tells the program's own stall, the worst run what a user may meet.
+void report(benchmark::State &state, std::vector<double> stalls)
 {
-    state.counters["longest_stall_ms"] = worst;
-    state.counters["mean_longest_stall_ms"] = runs > 0 ? sum / double(runs) : 0.0;
+    if (stalls.empty())
+        return;
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["median_stall_ms"] = stalls[stalls.size() / 2];
+    state.counters["worst_stall_ms"] = stalls.back();
 }
 
 } // namespace
@@ -86,16 +92,15 @@ static void BM_StallWhileOpening9999Records(benchmark::State &state)
     f.windows = std::make_unique<Windows>(*f.state, &f.dialogs);
     TForm2 &form = f.windows->form2;
     form.show();
-    double worst = 0, sum = 0;
+    std::vector<double> stalls;
     for (auto _ : state) {
         form.ui()->Label1->clear();  // filled again once the file is shown
         f.dialogs.openAnswers.push_back(f.path);
         const double stall = longestStallMs([&] { form.BtnOpenClick(); },
                                             [&] { return !form.ui()->Label1->text().isEmpty(); });
-        worst = std::max(worst, stall);
-        sum += stall;
+        stalls.push_back(stall);
     }
-    report(state, worst, sum, state.iterations());
+    report(state, stalls);
     if (form.ui()->ChkListBox1->count() != kMaxListed || !f.dialogs.errors.empty())
         state.SkipWithError("not opened");
 }
@@ -112,16 +117,15 @@ static void BM_StallWhileSavingAll(benchmark::State &state)
     TForm2 &form = f.windows->form2;
     form.show();
     const QString target = f.dir.filePath(QStringLiteral("all.bin"));
-    double worst = 0, sum = 0;
+    std::vector<double> stalls;
     for (auto _ : state) {
         form.ui()->BtnSaveAll->setEnabled(true);  // disabled again once the file is saved
         f.dialogs.saveAnswers.push_back({target, 0, {}});
         const double stall = longestStallMs([&] { form.BtnSaveAllClick(); },
                                             [&] { return !form.ui()->BtnSaveAll->isEnabled(); });
-        worst = std::max(worst, stall);
-        sum += stall;
+        stalls.push_back(stall);
     }
-    report(state, worst, sum, state.iterations());
+    report(state, stalls);
     if (QFileInfo(target).size() != f.bulk.size() + 256 || !f.dialogs.errors.empty())
         state.SkipWithError("not saved");
 }
