@@ -31,6 +31,8 @@ struct ViewerFixture
         f.write(bulkData(kMaxListed).file());
         f.close();
         windows = std::make_unique<Windows>(*state, &dialogs);
+        // Each open is timed until its list shows, the worker's part included.
+        windows->form2.fileJobs().setDelivery(FileJobRunner::Delivery::Awaited);
         windows->form2.show();
         list = windows->form2.ui()->ChkListBox1;
     }

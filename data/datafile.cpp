@@ -84,6 +84,11 @@ LoadResult loadDataFile(QByteArrayView file, MeasurementBuffer &out)
 
 LoadResult loadDataFile(const QString &path, MeasurementBuffer &out)
 {
+    return loadDataFile(path, out, {});
+}
+
+LoadResult loadDataFile(const QString &path, MeasurementBuffer &out, const ReadProgress &progress)
+{
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         LoadResult r;
@@ -92,7 +97,23 @@ LoadResult loadDataFile(const QString &path, MeasurementBuffer &out)
     }
     // Nothing past a header and a full buffer is ever stored, plus one byte to tell
     // whether the file went on.
-    const QByteArray bytes = f.read(qint64(kFileHeaderSize) + kBufferSize + 1);
+    const qint64 wanted = qint64(kFileHeaderSize) + kBufferSize + 1;
+    QByteArray bytes;
+    if (!progress) {
+        bytes = f.read(wanted);
+    } else {
+        // Read in pieces, so a slow disk shows how far it got.
+        constexpr qint64 kPiece = 1 << 20;
+        const qint64 expected = f.isSequential() ? wanted : std::min(wanted, f.size());
+        bytes.reserve(qsizetype(expected));
+        while (bytes.size() < wanted) {
+            const QByteArray piece = f.read(std::min(kPiece, wanted - bytes.size()));
+            if (piece.isEmpty())
+                break;
+            bytes.append(piece);
+            progress(bytes.size(), std::max<qint64>(expected, bytes.size()));
+        }
+    }
     return loadDataFile(QByteArrayView(bytes), out);
 }
 

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 namespace corvane {
 
 inline constexpr uint32_t kFileHeaderSize = 256;
@@ -29,6 +31,9 @@ struct LoadResult
 // callers load into a scratch buffer and keep their data unless this succeeds.
 LoadResult loadDataFile(QByteArrayView file, MeasurementBuffer &out);
 LoadResult loadDataFile(const QString &path, MeasurementBuffer &out);
+// The same, telling `progress` how many of the file's bytes are read so far.
+using ReadProgress = std::function<void(qint64 done, qint64 total)>;
+LoadResult loadDataFile(const QString &path, MeasurementBuffer &out, const ReadProgress &progress);
 
 QString loadErrorText(LoadError error);
 

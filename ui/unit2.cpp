@@ -103,6 +103,7 @@ TForm2::TForm2(AppState &state, Forms &forms, DialogProvider &dialogs, QWidget *
     setupGrid();
     setupChart();
     setupExport();
+    setupFileJobs();
     connect(m_ui->BtnExit, &QPushButton::clicked, this, &TForm2::BtnExitClick);
 }
 
@@ -199,14 +200,19 @@ void TForm2::FormShow()
 
 void TForm2::BtnOpenClick()
 {
+    if (m_fileJobs.busy())
+        return;
     QString path = QStringLiteral("*.bin");
     if (!m_dialogs.runOpen(QStringLiteral("打开文件"), QStringLiteral("*.bin"), path))
         return;
+    // Loaded aside on the worker, so a file that fails leaves the shown data (perhaps
+    // an upload that exists nowhere else) untouched.
+    loadAside(path);
+}
 
-    // Loaded aside, so a file that fails leaves the shown data (perhaps an upload
-    // that exists nowhere else) untouched.
-    auto scratch = std::make_unique<MeasurementBuffer>();
-    const LoadResult loaded = loadDataFile(path, *scratch);
+void TForm2::showOpenedFile(const QString &path, OpenedFile &opened)
+{
+    const LoadResult &loaded = opened.loaded;
     const QString fileName = QFileInfo(path).fileName();
     if (!loaded.ok()) {
         m_dialogs.showError(QStringLiteral("打开文件"), openFailureText(fileName, loaded));
@@ -215,7 +221,7 @@ void TForm2::BtnOpenClick()
 
     resetCurvePool();
     // Copied, not swapped: the shared buffer keeps its one allocation for the whole run.
-    m_state.MeasurementBuffer.copyFrom(*scratch);
+    m_state.MeasurementBuffer.copyFrom(*opened.buffer);
     m_state.VersionMarker = loaded.versionMarker;
     m_ui->Label1->setText(openedFileLabel(fileName, loaded));
     m_ui->BtnSaveAll->setEnabled(false);
@@ -230,8 +236,8 @@ void TForm2::BtnSaveAllClick()
                           QStringLiteral("bin")}))
         return;
     // After a failure the data is still only in memory: the button stays for another try.
-    if (writeChosenFile(dataFileBytes(m_state.MeasurementBuffer, uint64_t(m_state.ReportTotal) * kReportPayload)))
-        m_ui->BtnSaveAll->setEnabled(false);
+    writeChosenFile(dataFileBytes(m_state.MeasurementBuffer, uint64_t(m_state.ReportTotal) * kReportPayload),
+                    [this] { m_ui->BtnSaveAll->setEnabled(false); });
 }
 
 void TForm2::BtnExitClick()

@@ -2,13 +2,16 @@
 // The viewer window: measurement list, curve page and table page.
 #include "charts/viewersession.h"
 #include "data/appstate.h"
+#include "data/datafile.h"
 #include "ui/dialogs.h"
+#include "ui/filejobrunner.h"
 #include "ui/forms.h"
 #include "ui/processexit.h"
 
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +33,8 @@ public:
     void setExitFunction(ExitFunction exit) { m_exit = std::move(exit); }
     SaveDialogState &saveDialog() { return SaveDialog1; }
     ViewerSession &session() { return m_session; }
+    // Opening, saving all and the exports run here, one at a time (unit2filejobs.cpp).
+    FileJobRunner &fileJobs() { return m_fileJobs; }
 
     // ---- window and measurement list (unit2.cpp) ----
     void FormShow();
@@ -124,11 +129,34 @@ private:
         QString defaultExt;
         bool rawExportTypes = false;  // the raw export's dialog, whose types change the extension
     };
-    // Sets up SaveDialog1 (type 1 proposed) and runs it; false when cancelled.
+    // Sets up SaveDialog1 (type 1 proposed) and runs it; false when cancelled, and
+    // without a dialog while a file job runs.
     bool runExportDialog(const ExportDialog &d);
-    // Writes the chosen file atomically; a failure is shown under the dialog's title.
-    bool writeChosenFile(QByteArrayView bytes);
+    // Makes the bytes and writes the chosen file atomically on the worker; then, back
+    // here, a failure is shown under the dialog's title, else `written` runs. `produce`
+    // works on values only (a copy, a snapshot), never on the window's state.
+    struct ExportBytes
+    {
+        QByteArray bytes;
+        QString failure;  // a reason that stops the write, shown as a write failure
+    };
+    void writeChosenFile(std::function<ExportBytes()> produce, std::function<void()> written = {});
+    void writeChosenFile(QByteArray bytes, std::function<void()> written = {});
     void showExportFailure(const QString &reason);
+
+    // ---- file jobs (unit2filejobs.cpp) ----
+    void setupFileJobs();
+    // The shared buffer as it stands, for a worker to read while this one may change.
+    std::shared_ptr<const MeasurementBuffer> bufferSnapshot() const;
+    // What the worker loaded aside: the shown data changes only when it loaded.
+    struct OpenedFile
+    {
+        std::unique_ptr<MeasurementBuffer> buffer;
+        LoadResult loaded;
+    };
+    void loadAside(const QString &path);
+    void showOpenedFile(const QString &path, OpenedFile &opened);
+    FileJobRunner m_fileJobs;
 };
 
 } // namespace corvane

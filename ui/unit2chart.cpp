@@ -156,11 +156,11 @@ void TForm2::BtnSavePicClick()
     if (!runExportDialog({QStringLiteral("存储图像"), QStringLiteral("PicQX_"), QStringLiteral("*.bmp|*.bmp"),
                           QStringLiteral("bmp")}))
         return;
-    const QByteArray bytes = bmpBytes(Chart1->renderImage());
-    if (bytes.isEmpty())
-        showExportFailure(QStringLiteral("图像无法编码"));
-    else
-        writeChosenFile(bytes);
+    // Drawn here, where the chart lives; encoded and written on the worker.
+    writeChosenFile([image = Chart1->renderImage()] {
+        QByteArray bytes = bmpBytes(image);
+        return bytes.isEmpty() ? ExportBytes{{}, QStringLiteral("图像无法编码")} : ExportBytes{bytes, {}};
+    });
 }
 
 } // namespace corvane

@@ -18,6 +18,8 @@ void TForm2::setupExport()
 
 bool TForm2::runExportDialog(const ExportDialog &d)
 {
+    if (m_fileJobs.busy())
+        return false;
     SaveDialog1.Title = d.title;
     SaveDialog1.FileName = d.fileName;
     SaveDialog1.Filter = d.filter;
@@ -31,12 +33,9 @@ bool TForm2::runExportDialog(const ExportDialog &d)
     return chosen;
 }
 
-bool TForm2::writeChosenFile(QByteArrayView bytes)
+void TForm2::writeChosenFile(QByteArray bytes, std::function<void()> written)
 {
-    const QString error = writeFileAtomically(SaveDialog1.FileName, bytes);
-    if (!error.isEmpty())
-        m_dialogs.showError(SaveDialog1.Title, error);
-    return error.isEmpty();
+    writeChosenFile([bytes = std::move(bytes)] { return ExportBytes{bytes, {}}; }, std::move(written));
 }
 
 void TForm2::showExportFailure(const QString &reason)
@@ -49,10 +48,11 @@ void TForm2::BtnSaveODatClick()
     if (!runExportDialog({QStringLiteral("存储选中文件的原始数据"), datedFileName(QStringLiteral("SelQX_")),
                           QStringLiteral("二进制|*.bin|CSV格式|*.csv"), QStringLiteral("bin"), true}))
         return;
-    const std::vector<int> lines = tickedLines();
     // The type picked decides the form, whatever extension the name was given.
-    writeChosenFile(SaveDialog1.FilterIndex == 1 ? rawDataFileBytes(m_state.MeasurementBuffer, m_state.RecordIndex, lines)
-                                                 : rawCsvBytes(m_state.MeasurementBuffer, m_state.RecordIndex, lines));
+    writeChosenFile([buffer = bufferSnapshot(), index = m_state.RecordIndex, lines = tickedLines(),
+                     binary = SaveDialog1.FilterIndex == 1] {
+        return ExportBytes{binary ? rawDataFileBytes(*buffer, index, lines) : rawCsvBytes(*buffer, index, lines), {}};
+    });
 }
 
 void TForm2::SaveDialog1TypeChange(int filterIndex)
@@ -72,13 +72,16 @@ void TForm2::BtnP700SaveClick()
                           QStringLiteral("*.csv|*.csv"), QStringLiteral("csv")}))
         return;
     const RecordHeader current(m_state.MeasurementBuffer, m_session.CurrentRecord);
+    auto produce = [buffer = bufferSnapshot(), record = m_session.CurrentRecord, name = listLineBytes(current)] {
+        return ExportBytes{p700CsvBytes(*buffer, record, name), {}};
+    };
     // Nothing was saved after a failure, so the notice that says it was stays away.
-    if (!writeChosenFile(p700CsvBytes(m_state.MeasurementBuffer, m_session.CurrentRecord, listLineBytes(current))))
-        return;
-    setEnabled(false);
-    m_forms.Form3->show();
-    m_forms.Form3->raise();
-    m_forms.Form3->activateWindow();
+    writeChosenFile(produce, [this] {
+        setEnabled(false);
+        m_forms.Form3->show();
+        m_forms.Form3->raise();
+        m_forms.Form3->activateWindow();
+    });
 }
 
 } // namespace corvane

@@ -78,7 +78,7 @@ void TForm2::BtnSaveGridClick()
 {
     if (runExportDialog({QStringLiteral("存储表格数据"), datedFileName(QStringLiteral("GridQX_")),
                          QStringLiteral("*.csv|*.csv"), QStringLiteral("csv")}))
-        writeChosenFile(tableCsv(m_gridModel->rows()));
+        writeChosenFile([rows = m_gridModel->rows()] { return ExportBytes{tableCsv(rows), {}}; });
 }
 
 } // namespace corvane

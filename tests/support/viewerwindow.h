@@ -28,6 +28,9 @@ public:
     {
         // Closing the window would otherwise end the test run.
         form().setExitFunction([this](int status) { exitStatus = status; });
+        // File work still runs on the worker, but each handler returns with its result
+        // shown, so a test reads the outcome right after the click.
+        form().fileJobs().setDelivery(FileJobRunner::Delivery::Awaited);
     }
 
     TForm2 &form() { return windows->form2; }
