@@ -57,8 +57,8 @@ int runPlotView(const ParsedArgs &args)
             return fail(2, e);
 
     LoadedData data;
-    if (QString e = loadForCli(args.file, data); !e.isEmpty())
-        return fail(1, e);
+    if (const Outcome f = loadForCli(args.file, data))
+        return fail(1, *f);
     Measurements &state = *data.state;
 
     std::vector<int> lines;

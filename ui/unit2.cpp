@@ -3,6 +3,8 @@
 #include "ui_Unit2.h"
 
 #include "data/datafile.h"
+#include "data/filename.h"
+#include "data/messages.h"
 #include "data/record.h"
 #include "data/recordtext.h"
 #include "device/reportlayout.h"
@@ -207,9 +209,9 @@ void TForm2::BtnOpenClick()
     // that exists nowhere else) untouched.
     auto scratch = std::make_unique<MeasurementBuffer>();
     const LoadResult loaded = loadDataFile(path, *scratch);
-    const QString fileName = QFileInfo(path).fileName();
-    if (!loaded.ok()) {
-        m_dialogs.showError(QStringLiteral("打开文件"), openFailureText(fileName, loaded));
+    const QString fileName = displayName(QFileInfo(path).fileName());
+    if (const Outcome f = loadFailure(path, loaded)) {
+        m_dialogs.showError(QStringLiteral("打开文件"), openFailureText(*f));
         return;
     }
 

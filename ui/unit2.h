@@ -128,7 +128,7 @@ private:
     bool runExportDialog(const ExportDialog &d);
     // Writes the chosen file atomically; a failure is shown under the dialog's title.
     bool writeChosenFile(QByteArrayView bytes);
-    void showExportFailure(const QString &reason);
+    void showPictureNotEncoded();
 };
 
 } // namespace corvane

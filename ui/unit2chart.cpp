@@ -158,7 +158,7 @@ void TForm2::BtnSavePicClick()
         return;
     const QByteArray bytes = bmpBytes(Chart1->renderImage());
     if (bytes.isEmpty())
-        showExportFailure(QStringLiteral("图像无法编码"));
+        showPictureNotEncoded();
     else
         writeChosenFile(bytes);
 }

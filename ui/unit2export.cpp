@@ -2,6 +2,7 @@
 
 #include "data/p700export.h"
 #include "data/filewrite.h"
+#include "data/messages.h"
 #include "data/rawexport.h"
 #include "data/record.h"
 #include "data/recordtext.h"
@@ -33,15 +34,16 @@ bool TForm2::runExportDialog(const ExportDialog &d)
 
 bool TForm2::writeChosenFile(QByteArrayView bytes)
 {
-    const QString error = writeFileAtomically(SaveDialog1.FileName, bytes);
-    if (!error.isEmpty())
-        m_dialogs.showError(SaveDialog1.Title, error);
-    return error.isEmpty();
+    // A write-protected file is kept: the window says so, as the shell's > would.
+    const Outcome f = writeFile(SaveDialog1.FileName, bytes);
+    if (f)
+        m_dialogs.showError(SaveDialog1.Title, failureText(*f));
+    return !f;
 }
 
-void TForm2::showExportFailure(const QString &reason)
+void TForm2::showPictureNotEncoded()
 {
-    m_dialogs.showError(SaveDialog1.Title, writeFailureText(SaveDialog1.FileName, reason));
+    m_dialogs.showError(SaveDialog1.Title, pictureNotEncodedText(SaveDialog1.FileName));
 }
 
 void TForm2::BtnSaveODatClick()
