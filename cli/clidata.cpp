@@ -16,10 +16,10 @@
 
 namespace corvane::cli {
 
-Outcome loadForCli(const QString &path, LoadedData &out)
+MaybeFailure loadForCli(const QString &path, LoadedData &out)
 {
     const LoadResult r = loadDataFile(path, out.state->MeasurementBuffer);
-    if (Outcome f = loadFailure(path, r))
+    if (MaybeFailure f = loadFailure(path, r))
         return f;
     if (r.truncated)
         fail(0, QStringLiteral("%1: the file holds more than the instrument's %2 blocks; the first %3 blocks were read "
@@ -69,7 +69,7 @@ int forEachDataFile(const ParsedArgs &args,
         return fail(2, QStringLiteral("--select applies to a single data file"));
     for (const QString &file : args.files) {
         LoadedData data;
-        if (const Outcome f = loadForCli(file, data))
+        if (const MaybeFailure f = loadForCli(file, data))
             return fail(1, *f);
         std::vector<int> lines;
         if (QString e = selectLines(args.value(selectOption), args.has(selectOption), data.listed, lines); !e.isEmpty())
@@ -100,7 +100,7 @@ OutputTarget outputTarget(const ParsedArgs &args)
     return {args.value(QStringLiteral("-o")), args.has(QStringLiteral("--force"))};
 }
 
-Outcome outputIsAnInput(const ParsedArgs &args)
+MaybeFailure outputIsAnInput(const ParsedArgs &args)
 {
     const QString out = args.value(QStringLiteral("-o"));
     struct stat o{};
@@ -117,7 +117,7 @@ Outcome outputIsAnInput(const ParsedArgs &args)
     return std::nullopt;
 }
 
-Outcome writeOutputStream(const OutputTarget &target, const Producer &produce)
+MaybeFailure writeOutputStream(const OutputTarget &target, const Producer &produce)
 {
     if (isStandardOutput(target.path)) {
         QFile out;
@@ -130,7 +130,7 @@ Outcome writeOutputStream(const OutputTarget &target, const Producer &produce)
     return writeFile(target.path, produce, options);
 }
 
-Outcome writeOutput(const OutputTarget &target, const QByteArray &bytes)
+MaybeFailure writeOutput(const OutputTarget &target, const QByteArray &bytes)
 {
     if (isStandardOutput(target.path)) {
         if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) || std::fflush(stdout) != 0)

@@ -34,7 +34,7 @@ struct LoadedData
 
 // Loads the file and builds the list (so version-0 FrTime is converted once).
 // A file larger than the buffer is read in part, with a warning on stderr.
-Outcome loadForCli(const QString &path, LoadedData &out);
+MaybeFailure loadForCli(const QString &path, LoadedData &out);
 
 // Warns on stderr when the list left measurements out (past the 9999th).
 void warnLeftOut(const QString &path, const LoadedData &data);
@@ -62,13 +62,13 @@ OutputTarget outputTarget(const ParsedArgs &args);
 
 // An -o that names the same file (device and inode) as one of the data files: the
 // failure to report before anything is written.
-Outcome outputIsAnInput(const ParsedArgs &args);
+MaybeFailure outputIsAnInput(const ParsedArgs &args);
 
 // Streams what `produce` writes to the target atomically, or to stdout. When `produce`
 // returns false nothing is kept at the target.
-Outcome writeOutputStream(const OutputTarget &target, const Producer &produce);
+MaybeFailure writeOutputStream(const OutputTarget &target, const Producer &produce);
 
 // Writes to the target atomically, or to stdout.
-Outcome writeOutput(const OutputTarget &target, const QByteArray &bytes);
+MaybeFailure writeOutput(const OutputTarget &target, const QByteArray &bytes);
 
 } // namespace corvane::cli

@@ -244,12 +244,12 @@ int runCurves(const ParsedArgs &args)
         if (status != 0)
             return status;
         const QString command = vt ? QStringLiteral("curves --format csv --normalise vt") : QStringLiteral("curves --format csv");
-        if (const Outcome f = writeCsvWorkbook(outputTarget(args), csv, ',', QStringLiteral("curves"),
+        if (const MaybeFailure f = writeCsvWorkbook(outputTarget(args), csv, ',', QStringLiteral("curves"),
                                          aboutSheet(command, args.files, curvesConventions(vt), false)))
             return fail(1, *f);
         return 0;
     }
-    const Outcome f = writeOutputStream(outputTarget(args), produce);
+    const MaybeFailure f = writeOutputStream(outputTarget(args), produce);
     if (status != 0)
         return status;
     if (f)

@@ -182,11 +182,11 @@ int runJip(const ParsedArgs &args)
         appendGroupRows(out, groups, sep);
     if (kind == OutputKind::Xlsx) {
         const QString sheet = grouped ? QStringLiteral("groups") : f == JipFormat::Long ? QStringLiteral("jip long") : QStringLiteral("jip");
-        if (const Outcome f = writeCsvWorkbook(outputTarget(args), out, sep, sheet, aboutSheet(QStringLiteral("jip"), args.files, jipConventions(), true)))
+        if (const MaybeFailure f = writeCsvWorkbook(outputTarget(args), out, sep, sheet, aboutSheet(QStringLiteral("jip"), args.files, jipConventions(), true)))
             return fail(1, *f);
         return 0;
     }
-    if (const Outcome f = writeOutput(outputTarget(args), out))
+    if (const MaybeFailure f = writeOutput(outputTarget(args), out))
         return fail(1, *f);
     return 0;
 }

@@ -12,7 +12,7 @@ int runList(const ParsedArgs &args)
     if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("list"), {}, kind); !e.isEmpty())
         return fail(2, e);
     LoadedData data;
-    if (const Outcome f = loadForCli(args.file, data))
+    if (const MaybeFailure f = loadForCli(args.file, data))
         return fail(1, *f);
     QByteArray out;
     for (int i = 0; i < data.listed; ++i) {
@@ -20,7 +20,7 @@ int runList(const ParsedArgs &args)
         out += QByteArray::number(i + 1) + '\t' + listLineText(h).toUtf8() + '\t' + kindText(h.Kind()).toUtf8()
             + '\t' + measurementTimeText(h).toUtf8() + '\n';
     }
-    if (const Outcome f = writeOutput(outputTarget(args), out))
+    if (const MaybeFailure f = writeOutput(outputTarget(args), out))
         return fail(1, *f);
     warnLeftOut(args.file, data);
     return 0;

@@ -106,7 +106,7 @@ int main(int argc, char **argv)
         ParsedArgs parsed;
         if (QString e = parseArgs(args.mid(1), withForce(c.options), parsed, c.manyFiles); !e.isEmpty())
             return usage(e);
-        if (const corvane::Outcome f = outputIsAnInput(parsed))
+        if (const corvane::MaybeFailure f = outputIsAnInput(parsed))
             return fail(1, *f);
         // The application gets the program name alone: every word was corvane-cli's,
         // and Qt is not to read one as its own option (-style, -platform, -reverse).

@@ -17,7 +17,7 @@ int runP700(const ParsedArgs &args)
     if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("p700"), {}, kind); !e.isEmpty())
         return fail(2, e);
     LoadedData data;
-    if (const Outcome f = loadForCli(args.file, data))
+    if (const MaybeFailure f = loadForCli(args.file, data))
         return fail(1, *f);
     if (line > data.listed)
         return fail(2, QStringLiteral("--record: line %1 does not exist (the file lists %2)").arg(line).arg(data.listed));
@@ -29,7 +29,7 @@ int runP700(const ParsedArgs &args)
         return fail(2, QStringLiteral("--record: line %1 (%2) is not a post-steady-state measurement and has no P700 data")
                            .arg(line)
                            .arg(listLineText(h)));
-    if (const Outcome f = writeOutput(outputTarget(args), p700CsvBytes(s.MeasurementBuffer, offset, listLineBytes(h))))
+    if (const MaybeFailure f = writeOutput(outputTarget(args), p700CsvBytes(s.MeasurementBuffer, offset, listLineBytes(h))))
         return fail(1, *f);
     return 0;
 }

@@ -61,7 +61,7 @@ int runPlot(const ParsedArgs &args)
         return fail(2, QStringLiteral("--al needs --record N"));
 
     LoadedData data;
-    if (const Outcome f = loadForCli(args.file, data))
+    if (const MaybeFailure f = loadForCli(args.file, data))
         return fail(1, *f);
     Measurements &state = *data.state;
     // The viewer's rules, driven as the window's handlers drive them.
@@ -136,7 +136,7 @@ int runPlot(const ParsedArgs &args)
     const QByteArray bytes = pictureBytes(chart.renderImage(), out);
     if (bytes.isEmpty())
         return fail(1, QStringLiteral("%1: the picture could not be encoded").arg(out));
-    if (const Outcome f = writeOutput(outputTarget(args), bytes))
+    if (const MaybeFailure f = writeOutput(outputTarget(args), bytes))
         return fail(1, *f);
     warnLeftOut(args.file, data);
     return 0;

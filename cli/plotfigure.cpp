@@ -111,7 +111,7 @@ int writeFigure(const Figure &figure, const FigureRequest &request, const QStrin
     const QByteArray bytes = figureBytes(figure, request.options, format);
     if (bytes.isEmpty())
         return fail(1, QStringLiteral("%1: the figure could not be encoded").arg(out));
-    if (const Outcome f = writeOutput({out, request.force}, bytes))
+    if (const MaybeFailure f = writeOutput({out, request.force}, bytes))
         return fail(1, *f);
     return 0;
 }

@@ -133,7 +133,7 @@ int runQuench(const ParsedArgs &args)
     });
     if (status != 0)
         return status;
-    if (const Outcome f = writeOutput(outputTarget(args), out))
+    if (const MaybeFailure f = writeOutput(outputTarget(args), out))
         return fail(1, *f);
     return 0;
 }

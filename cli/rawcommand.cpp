@@ -15,7 +15,7 @@ int runRaw(const ParsedArgs &args)
     if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("raw"), {true, false, true}, kind); !e.isEmpty())
         return fail(2, e);
     LoadedData data;
-    if (const Outcome f = loadForCli(args.file, data))
+    if (const MaybeFailure f = loadForCli(args.file, data))
         return fail(1, *f);
     std::vector<int> lines;
     if (QString e = selectLines(args.value(QStringLiteral("--select")), args.has(QStringLiteral("--select")), data.listed, lines);
@@ -24,7 +24,7 @@ int runRaw(const ParsedArgs &args)
     const Measurements &s = *data.state;
     const QByteArray bytes = format == QLatin1String("bin") ? rawDataFileBytes(s.MeasurementBuffer, s.RecordIndex, lines)
                                                             : rawCsvBytes(s.MeasurementBuffer, s.RecordIndex, lines);
-    if (const Outcome f = writeOutput(outputTarget(args), bytes))
+    if (const MaybeFailure f = writeOutput(outputTarget(args), bytes))
         return fail(1, *f);
     warnLeftOut(args.file, data);
     return 0;

@@ -16,7 +16,7 @@ int runTable(const ParsedArgs &args)
     if (QString e = outputKindOf(outPath, QStringLiteral("table"), {true, true, false}, kind); !e.isEmpty())
         return fail(2, e);
     LoadedData data;
-    if (const Outcome f = loadForCli(args.file, data))
+    if (const MaybeFailure f = loadForCli(args.file, data))
         return fail(1, *f);
     std::vector<int> lines;
     const QString selectOption = QStringLiteral("--select");
@@ -24,12 +24,12 @@ int runTable(const ParsedArgs &args)
         return fail(2, e);
     const std::vector<TableRow> rows = parameterTableRows(data.state->MeasurementBuffer, data.state->RecordIndex, lines);
     if (kind == OutputKind::Xlsx) {
-        if (const Outcome f = writeWorkbook(outputTarget(args), {tableSheet(rows), aboutSheet(QStringLiteral("table"), {args.file}, tableConventions(), false)}))
+        if (const MaybeFailure f = writeWorkbook(outputTarget(args), {tableSheet(rows), aboutSheet(QStringLiteral("table"), {args.file}, tableConventions(), false)}))
             return fail(1, *f);
         warnLeftOut(args.file, data);
         return 0;
     }
-    if (const Outcome f = writeOutput(outputTarget(args), tableCsv(rows)))
+    if (const MaybeFailure f = writeOutput(outputTarget(args), tableCsv(rows)))
         return fail(1, *f);
     warnLeftOut(args.file, data);
     return 0;

@@ -18,7 +18,7 @@ CellTyping tidyTyping()
     return t;
 }
 
-Outcome writeWorkbook(const OutputTarget &target, const std::vector<SheetTable> &sheets)
+MaybeFailure writeWorkbook(const OutputTarget &target, const std::vector<SheetTable> &sheets)
 {
     QByteArray bytes;
     if (QString e = xlsxBytes(sheets, bytes); !e.isEmpty())
@@ -26,7 +26,7 @@ Outcome writeWorkbook(const OutputTarget &target, const std::vector<SheetTable> 
     return writeOutput(target, bytes);
 }
 
-Outcome writeCsvWorkbook(const OutputTarget &target, QByteArrayView csv, char separator, const QString &sheetName,
+MaybeFailure writeCsvWorkbook(const OutputTarget &target, QByteArrayView csv, char separator, const QString &sheetName,
                          const SheetTable &about)
 {
     return writeWorkbook(target, {sheetFromCsv(csv, separator, sheetName, tidyTyping()), about});

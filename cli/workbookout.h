@@ -20,10 +20,10 @@ CellTyping tidyTyping();
 
 // `csv` (cells split at `separator`) as the sheet `sheetName`, then `about`, written to
 // the target.
-Outcome writeCsvWorkbook(const OutputTarget &target, QByteArrayView csv, char separator, const QString &sheetName,
+MaybeFailure writeCsvWorkbook(const OutputTarget &target, QByteArrayView csv, char separator, const QString &sheetName,
                          const SheetTable &about);
 
 // The sheets written to the target through the atomic write.
-Outcome writeWorkbook(const OutputTarget &target, const std::vector<SheetTable> &sheets);
+MaybeFailure writeWorkbook(const OutputTarget &target, const std::vector<SheetTable> &sheets);
 
 } // namespace corvane::cli

@@ -131,7 +131,7 @@ QString loadErrorText(LoadError error)
     return error == LoadError::None ? QString() : loadErrorReasonText(failureCodeOf(error));
 }
 
-Outcome loadFailure(const QString &path, const LoadResult &loaded)
+MaybeFailure loadFailure(const QString &path, const LoadResult &loaded)
 {
     if (loaded.ok())
         return std::nullopt;

@@ -35,7 +35,7 @@ LoadResult loadDataFile(const QString &path, MeasurementBuffer &out);
 QString loadErrorText(LoadError error);
 
 // The failure a load that did not succeed reports, on `path`; empty after success.
-Outcome loadFailure(const QString &path, const LoadResult &loaded);
+MaybeFailure loadFailure(const QString &path, const LoadResult &loaded);
 
 // 19 02 13 20 and 252 zero bytes.
 QByteArray fileHeader();

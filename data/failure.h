@@ -30,6 +30,6 @@ struct Failure
 };
 
 // Empty when the operation was done.
-using Outcome = std::optional<Failure>;
+using MaybeFailure = std::optional<Failure>;
 
 } // namespace corvane

@@ -166,7 +166,7 @@ private:
     bool m_wasPending = false;
 };
 
-Outcome writeInPlace(const QString &path, const QByteArray &target, const Producer &produce, const WriteCall &writeCall)
+MaybeFailure writeInPlace(const QString &path, const QByteArray &target, const Producer &produce, const WriteCall &writeCall)
 {
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
@@ -218,6 +218,11 @@ bool isTempFileOf(QByteArrayView fileName, QByteArrayView targetName)
     return std::all_of(random.begin(), random.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
+bool isTempFileOf(const QString &fileName, const QString &targetName)
+{
+    return isTempFileOf(QByteArrayView(nativeName(fileName)), QByteArrayView(nativeName(targetName)));
+}
+
 int removeStaleTempFiles(const QByteArray &dir, QByteArrayView targetName)
 {
     const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -254,7 +259,7 @@ int removeStaleTempFiles(const QByteArray &dir, QByteArrayView targetName)
     return removed;
 }
 
-Outcome writeFile(const QString &path, const Producer &produce, const WriteOptions &options)
+MaybeFailure writeFile(const QString &path, const Producer &produce, const WriteOptions &options)
 {
     const WriteCall &writeCall = options.writeCall ? options.writeCall : WriteCall(plainWrite);
     QByteArray target = nativeName(path);
@@ -312,7 +317,7 @@ Outcome writeFile(const QString &path, const Producer &produce, const WriteOptio
     return std::nullopt;
 }
 
-Outcome writeFile(const QString &path, QByteArrayView bytes, const WriteOptions &options)
+MaybeFailure writeFile(const QString &path, QByteArrayView bytes, const WriteOptions &options)
 {
     return writeFile(
         path, [bytes](QIODevice &dev) { return dev.write(bytes.data(), bytes.size()) == bytes.size(); }, options);
@@ -320,13 +325,13 @@ Outcome writeFile(const QString &path, QByteArrayView bytes, const WriteOptions 
 
 QString writeFileAtomically(const QString &path, const Producer &produce)
 {
-    const Outcome f = writeFile(path, produce);
+    const MaybeFailure f = writeFile(path, produce);
     return f ? failureText(*f) : QString();
 }
 
 QString writeFileAtomically(const QString &path, QByteArrayView bytes)
 {
-    const Outcome f = writeFile(path, bytes);
+    const MaybeFailure f = writeFile(path, bytes);
     return f ? failureText(*f) : QString();
 }
 

@@ -36,8 +36,8 @@ struct WriteOptions
     WriteCall writeCall;            // empty: write(2)
 };
 
-Outcome writeFile(const QString &path, const Producer &produce, const WriteOptions &options = {});
-Outcome writeFile(const QString &path, QByteArrayView bytes, const WriteOptions &options = {});
+MaybeFailure writeFile(const QString &path, const Producer &produce, const WriteOptions &options = {});
+MaybeFailure writeFile(const QString &path, QByteArrayView bytes, const WriteOptions &options = {});
 
 // The same with the failure as its message (empty on success), for callers that only
 // show it.
@@ -53,6 +53,7 @@ QByteArray tempFileName(QByteArrayView targetName, QByteArrayView randomPart);
 
 // Whether `fileName` is exactly a name tempFileName() gives for `targetName`.
 bool isTempFileOf(QByteArrayView fileName, QByteArrayView targetName);
+bool isTempFileOf(const QString &fileName, const QString &targetName);
 
 // Removes from `dir` the temporary files of `targetName` that a killed write left: only
 // regular files of this user with one link, whose name matches exactly and that no live

@@ -210,7 +210,7 @@ void TForm2::BtnOpenClick()
     auto scratch = std::make_unique<MeasurementBuffer>();
     const LoadResult loaded = loadDataFile(path, *scratch);
     const QString fileName = displayName(QFileInfo(path).fileName());
-    if (const Outcome f = loadFailure(path, loaded)) {
+    if (const MaybeFailure f = loadFailure(path, loaded)) {
         m_dialogs.showError(QStringLiteral("打开文件"), openFailureText(*f));
         return;
     }

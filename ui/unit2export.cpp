@@ -35,7 +35,7 @@ bool TForm2::runExportDialog(const ExportDialog &d)
 bool TForm2::writeChosenFile(QByteArrayView bytes)
 {
     // A write-protected file is kept: the window says so, as the shell's > would.
-    const Outcome f = writeFile(SaveDialog1.FileName, bytes);
+    const MaybeFailure f = writeFile(SaveDialog1.FileName, bytes);
     if (f)
         m_dialogs.showError(SaveDialog1.Title, failureText(*f));
     return !f;

@@ -350,7 +350,7 @@ void JipPage::BtnSaveJipClick()
     if (!m_dialogs.runSave(m_dialog, {}))
         return;
     const JipCsvEncoding encoding = m_dialog.FilterIndex == 2 ? JipCsvEncoding::Gbk : JipCsvEncoding::Utf8;
-    if (const Outcome f = writeFile(m_dialog.FileName, jipTableCsv(m_cmp, m_names, m_tableView, encoding)))
+    if (const MaybeFailure f = writeFile(m_dialog.FileName, jipTableCsv(m_cmp, m_names, m_tableView, encoding)))
         m_dialogs.showError(m_dialog.Title, jipTableNotSavedText(*f));
 }
 

@@ -115,6 +115,11 @@ const TargetCase kTargets[] = {
      "文件 PATH 是写保护的，没有替换它（加 --force 可替换）", false},
     {"write-protected stream kept (curves)", {"curves", "IN", "-o", "OUT"}, 0444, 0755, 1,
      "文件 PATH 是写保护的，没有替换它（加 --force 可替换）", false},
+    {"write-protected picture kept (plot --view)", {"plot", "IN", "--view", "vt", "-o", "OUT.png"}, 0444, 0755, 1,
+     "文件 PATH 是写保护的，没有替换它（加 --force 可替换）", false},
+    {"--force replaces a picture (plot --view)", {"plot", "IN", "--view", "vt", "-o", "OUT.png", "--force"}, 0444, 0755, 0,
+     "", true},
+    {"--force replaces a figure", {"plot", "IN", "-o", "OUT.svg", "--force"}, 0444, 0755, 0, "", true},
     {"read-only folder", {"table", "IN", "-o", "OUT"}, 0, 0555, 1, "无法写入文件 PATH：没有权限", false},
     {"no such folder", {"table", "IN", "-o", "none/OUT"}, 0, 0755, 1, "无法写入文件 PATH：文件夹不存在", false},
 };

@@ -159,7 +159,7 @@ TEST(FileWrite, AFullDiskIsNamedAndTheOldFileKept)
         };
         WriteOptions options;
         options.writeCall = fullDisk;
-        const Outcome f = writeFile(path, writing(QByteArray(5000, 'n')), options);
+        const MaybeFailure f = writeFile(path, writing(QByteArray(5000, 'n')), options);
         const QString error = f ? failureText(*f) : QString();
         EXPECT_EQ(error, QStringLiteral("无法写入文件 %1：").arg(path) + QString::fromUtf8(c.reason));
         EXPECT_EQ(readAll(path), QByteArray("the old file"));
@@ -224,7 +224,7 @@ TEST(FileWrite, LongNamesAreWritten)
         const QByteArray name(length, 'n');
         const QByteArray temp = tempFileName(name, QByteArray(kTempRandomLength, 'a'));
         EXPECT_LE(temp.size(), NAME_MAX);
-        EXPECT_TRUE(isTempFileOf(temp, name));
+        EXPECT_TRUE(isTempFileOf(QByteArrayView(temp), QByteArrayView(name)));
         const QString path = dir.filePath(QString::fromLatin1(name));
         EXPECT_EQ(writeFile(path, QByteArrayView("x")), std::nullopt);
         EXPECT_EQ(readAll(path), QByteArray("x"));
@@ -251,7 +251,7 @@ TEST(FileWrite, NamesAreBytes)
     ASSERT_TRUE(a.open(fa, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) && b.open(fb, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
     EXPECT_EQ(a.readAll(), "one");
     EXPECT_EQ(b.readAll(), "two");
-    const Outcome f = writeFile(nameFromNative(root + "/no\xb2/x.csv"), QByteArrayView("x"));
+    const MaybeFailure f = writeFile(nameFromNative(root + "/no\xb2/x.csv"), QByteArrayView("x"));
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(failureText(*f), QStringLiteral("无法写入文件 %1/no\\xB2/x.csv：文件夹不存在").arg(dir.path()));
     // QTemporaryDir removes by Qt's lossy names and would leave these behind.
@@ -310,7 +310,7 @@ TEST(FileWrite, WhatTheUserMayNotWriteIsRefusedAndKept)
         const std::optional<QByteArray> said = runUnprivileged(*user, [&] {
             WriteOptions options;
             options.replaceProtected = c.force;
-            const Outcome f = writeFile(QFile::decodeName(file), QByteArrayView("new"), options);
+            const MaybeFailure f = writeFile(QFile::decodeName(file), QByteArrayView("new"), options);
             return f ? failureText(*f).toUtf8() : QByteArray();
         });
         ASSERT_TRUE(said.has_value());
