@@ -1,6 +1,7 @@
 #include "charts/picturefile.h"
 
 #include "data/filewrite.h"
+#include "data/messages.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ QByteArray pngBytes(const QImage &image)
 }
 
 QString savePicture(const QString &path, QSize size, const QString &title, const std::function<QImage()> &raster,
-                    const std::function<void(QPainter &)> &paint)
+                    const std::function<void(QPainter &)> &paint, bool replaceProtected)
 {
     QByteArray bytes;
     switch (pictureTypeOf(path)) {
@@ -58,7 +59,10 @@ QString savePicture(const QString &path, QSize size, const QString &title, const
     }
     if (bytes.isEmpty())
         return QStringLiteral("%1: the picture could not be encoded").arg(path);
-    return writeFileAtomically(path, bytes);
+    WriteOptions options;
+    options.replaceProtected = replaceProtected;
+    const MaybeFailure f = writeFile(path, QByteArrayView(bytes), options);
+    return f ? failureText(*f) : QString();
 }
 
 } // namespace corvane

@@ -22,8 +22,9 @@ QByteArray svgBytes(QSize size, const QString &title, const std::function<void(Q
 QByteArray pngBytes(const QImage &image);
 
 // Writes `raster()` as PNG or `paint` as SVG to `path`. Empty on success, else a
-// message naming the file and the reason.
+// message naming the file and the reason. A write-protected file is kept unless
+// `replaceProtected` (corvane-cli --force).
 QString savePicture(const QString &path, QSize size, const QString &title, const std::function<QImage()> &raster,
-                    const std::function<void(QPainter &)> &paint);
+                    const std::function<void(QPainter &)> &paint, bool replaceProtected = false);
 
 } // namespace corvane

@@ -121,13 +121,15 @@ QImage RadarChart::renderImage() const
     return image;
 }
 
-QString RadarChart::save(const QString &path) const
+QString RadarChart::save(const QString &path, bool replaceProtected) const
 {
-    return savePicture(path, size(), m_picture.title, [this] { return renderImage(); },
-                       [this](QPainter &p) {
-                           p.setFont(font());
-                           paintRadar(p, QRectF(rect()), m_picture);
-                       });
+    return savePicture(
+        path, size(), m_picture.title, [this] { return renderImage(); },
+        [this](QPainter &p) {
+            p.setFont(font());
+            paintRadar(p, QRectF(rect()), m_picture);
+        },
+        replaceProtected);
 }
 
 void RadarChart::paintEvent(QPaintEvent *)

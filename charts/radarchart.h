@@ -45,7 +45,7 @@ public:
     const RadarPicture &picture() const { return m_picture; }
     QImage renderImage() const;
     // PNG or SVG by the extension; empty on success, else the reason.
-    QString save(const QString &path) const;
+    QString save(const QString &path, bool replaceProtected = false) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -128,10 +128,11 @@ void VtChart::paintVector(QPainter &p)
     QWidget::render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
-QString VtChart::save(const QString &path)
+QString VtChart::save(const QString &path, bool replaceProtected)
 {
-    return savePicture(path, size(), model().Title, [this] { return renderImage(); },
-                       [this](QPainter &p) { paintVector(p); });
+    return savePicture(
+        path, size(), model().Title, [this] { return renderImage(); }, [this](QPainter &p) { paintVector(p); },
+        replaceProtected);
 }
 
 } // namespace corvane

@@ -24,7 +24,7 @@ public:
     // The chart as it shows at its current size, drawn as vectors.
     void paintVector(QPainter &p);
     // PNG or SVG by the extension; empty on success, else the reason.
-    QString save(const QString &path);
+    QString save(const QString &path, bool replaceProtected = false);
 
 private:
     void settleLayout();

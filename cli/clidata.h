@@ -1,6 +1,8 @@
 #pragma once
 // Loading a data file the way the viewer does, and the selection and output rules
 // every command shares.
+#include "data/failure.h"
+#include "data/filewrite.h"
 #include "data/measurementbuffer.h"
 #include "data/recordindex.h"
 
@@ -32,8 +34,7 @@ struct LoadedData
 
 // Loads the file and builds the list (so version-0 FrTime is converted once).
 // A file larger than the buffer is read in part, with a warning on stderr.
-// Returns an error text naming the file and the reason.
-QString loadForCli(const QString &path, LoadedData &out);
+MaybeFailure loadForCli(const QString &path, LoadedData &out);
 
 // Warns on stderr when the list left measurements out (past the 9999th).
 void warnLeftOut(const QString &path, const LoadedData &data);
@@ -50,11 +51,24 @@ struct ParsedArgs;
 int forEachDataFile(const ParsedArgs &args,
                     const std::function<void(const QString &file, const Measurements &state, const std::vector<int> &lines)> &visit);
 
-// Streams what `produce` writes to `path` atomically, or to stdout when `path` is empty
-// or "-". When `produce` returns false nothing is kept at `path`.
-QString writeOutputStream(const QString &path, const std::function<bool(QIODevice &)> &produce);
+// Where a command's output goes: -o OUT (empty or "-": standard output), and whether
+// --force lets it replace a write-protected file.
+struct OutputTarget
+{
+    QString path;
+    bool force = false;
+};
+OutputTarget outputTarget(const ParsedArgs &args);
 
-// Writes to `path` atomically, or to stdout when it is empty. Error text on failure.
-QString writeOutput(const QString &path, const QByteArray &bytes);
+// An -o that names the same file (device and inode) as one of the data files: the
+// failure to report before anything is written.
+MaybeFailure outputIsAnInput(const ParsedArgs &args);
+
+// Streams what `produce` writes to the target atomically, or to stdout. When `produce`
+// returns false nothing is kept at the target.
+MaybeFailure writeOutputStream(const OutputTarget &target, const Producer &produce);
+
+// Writes to the target atomically, or to stdout.
+MaybeFailure writeOutput(const OutputTarget &target, const QByteArray &bytes);
 
 } // namespace corvane::cli

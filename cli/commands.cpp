@@ -1,5 +1,8 @@
 #include "cli/commands.h"
 
+#include "data/filename.h"
+#include "data/messages.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -16,8 +19,13 @@ int runUnderCoreApplication(AppArgs app, int (*command)(const ParsedArgs &), con
 
 int fail(int status, const QString &message)
 {
-    std::fprintf(stderr, "corvane-cli: %s\n", message.toUtf8().constData());
+    std::fprintf(stderr, "corvane-cli: %s\n", displayName(message).toUtf8().constData());
     return status;
+}
+
+int fail(int status, const Failure &failure)
+{
+    return fail(status, cliFailureText(failure));
 }
 
 } // namespace corvane::cli

@@ -2,6 +2,7 @@
 // One function per corvane-cli command (plot's is in plotcommand.h). Each returns the
 // exit status: 0 done, 1 the file could not be read or written, 2 a usage error.
 #include "cli/cliargs.h"
+#include "data/failure.h"
 
 namespace corvane::cli {
 
@@ -43,7 +44,9 @@ int coreMain(AppArgs app, const ParsedArgs &args)
     return runUnderCoreApplication(app, command, args);
 }
 
-// Prints a message to stderr and returns `status`.
+// Prints a message to stderr and returns `status`. A name in it that is not UTF-8 is
+// shown with its bytes marked.
 int fail(int status, const QString &message);
+int fail(int status, const Failure &failure);
 
 } // namespace corvane::cli

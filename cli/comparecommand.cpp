@@ -9,11 +9,17 @@
 #include "cli/outputtype.h"
 #include "cli/workbookout.h"
 #include "data/csvcells.h"
+#include "data/filename.h"
 #include "data/gbk.h"
 #include "data/record.h"
+#include "data/messages.h"
 #include "data/samplesheet.h"
 
 #include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -124,11 +130,17 @@ struct SheetGroups
 
 QString loadSheet(const QString &path, SheetGroups &out)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: %2").arg(path, f.errorString());
+    // By its bytes, as the data files are, so a GBK-named sheet opens too.
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int openError = errno;
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return QStringLiteral("%1: %2").arg(displayName(path), systemReasonText(fd < 0 ? openError : EIO));
+    }
     if (QString e = parseSampleSheet(f.readAll(), out.sheet); !e.isEmpty())
-        return QStringLiteral("%1: %2").arg(path, e);
+        return QStringLiteral("%1: %2").arg(displayName(path), e);
     for (size_t r = 0; r < out.sheet.rows.size(); ++r)
         out.byNumber[out.sheet.rows[r].number] = r;
     out.used.assign(out.sheet.rows.size(), false);
@@ -184,7 +196,7 @@ int runCompare(const ParsedArgs &args)
         if (QString e = loadSheet(sheetPath, sheet); !e.isEmpty())
             return fail(1, QStringLiteral("compare: ") + e);
         for (const QString &w : sheet.sheet.warnings)
-            fail(0, QStringLiteral("compare: %1: %2").arg(sheetPath, w));
+            fail(0, QStringLiteral("compare: %1: %2").arg(displayName(sheetPath), w));
     }
 
     GroupList groups;
@@ -224,7 +236,7 @@ int runCompare(const ParsedArgs &args)
 
     if (bySheet) {
         for (const QString &u : ungrouped)
-            fail(0, QStringLiteral("compare: no group in %1, left out: %2").arg(sheetPath, u));
+            fail(0, QStringLiteral("compare: no group in %1, left out: %2").arg(displayName(sheetPath), u));
         if (ungroupedCount > kListedWarnings)
             fail(0, QStringLiteral("compare: and %1 more measurements without a group, left out")
                         .arg(ungroupedCount - kListedWarnings));
@@ -233,7 +245,7 @@ int runCompare(const ParsedArgs &args)
             if (!sheet.used[r])
                 unknown << QString::number(sheet.sheet.rows[r].number);
         if (!unknown.isEmpty())
-            fail(0, QStringLiteral("compare: %1: no measurement has the number %2").arg(sheetPath, unknown.join(QStringLiteral(", "))));
+            fail(0, QStringLiteral("compare: %1: no measurement has the number %2").arg(displayName(sheetPath), unknown.join(QStringLiteral(", "))));
     }
 
     const std::vector<QString> &names = groups.names();
@@ -276,17 +288,17 @@ int runCompare(const ParsedArgs &args)
     else
         appendLong(out, groupNames, results);
     if (kind == OutputKind::Xlsx) {
-        const QString groupedBy = bySheet ? QStringLiteral("sample sheet ") + sheetPath
+        const QString groupedBy = bySheet ? QStringLiteral("sample sheet ") + displayName(sheetPath)
                                           : QStringLiteral("--group-by ") + args.value(QStringLiteral("--group-by"));
         const QString command = QStringLiteral("compare");
-        if (QString e = writeCsvWorkbook(outPath, out, ',', f == CompareFormat::Csv ? QStringLiteral("compare") : QStringLiteral("compare long"),
-                                         aboutSheet(command, args.files, compareConventions(groupedBy, names[*control], alpha), false));
-            !e.isEmpty())
-            return fail(1, e);
+        if (const MaybeFailure e = writeCsvWorkbook(outputTarget(args), out, ',',
+                                                    f == CompareFormat::Csv ? QStringLiteral("compare") : QStringLiteral("compare long"),
+                                                    aboutSheet(command, args.files, compareConventions(groupedBy, names[*control], alpha), false)))
+            return fail(1, *e);
         return 0;
     }
-    if (QString e = writeOutput(outPath, out); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure e = writeOutput(outputTarget(args), out))
+        return fail(1, *e);
     return 0;
 }
 

@@ -6,12 +6,14 @@
 #include "cli/outputtype.h"
 #include "cli/tidytext.h"
 #include "cli/workbookout.h"
+#include "data/filename.h"
 #include "data/record.h"
 #include "data/recordwalk.h"
 
 #include <QBuffer>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace corvane::cli {
@@ -46,12 +48,17 @@ struct Normaliser
     std::optional<double> f0, fv;  // fv empty when Fm is not above F0
 };
 
+// Hands what `out` holds on to the output once it is a piece long, so a record of
+// 32 767 blocks (4 million rows) is never held whole.
+using Spill = std::function<void()>;
+
 // One row per sample: file, line, name, kind, curve, section, time_us, F[, Vt].
 struct LongVisitor
 {
     QByteArray &out;
     const QByteArray &cells;
     const Normaliser &norm;
+    const Spill &spill;
     bool skip = false;
 
     void row(int cycle, QByteArrayView section, uint32_t timeUs, uint16_t f)
@@ -81,6 +88,7 @@ struct LongVisitor
             return;
         for (int j = 0; j < kCurveSamples; ++j)
             row(cycle, sectionToken(s), sampleTimeUs(j), b.sample(j));
+        spill();
     }
     void extension(CurveSection s, int cycle, const ExtensionBlock &b)
     {
@@ -88,11 +96,13 @@ struct LongVisitor
             return;
         for (int k = 0; k < kExtensionSamples; ++k)
             row(cycle, extensionToken(s), sampleTimeUs(kCurveSamples + k), b.sample(k));
+        spill();
     }
     void tail(int cycle, const CurveBlock &b)
     {
         for (int n = 0; n < kTailSamples; ++n)
             row(cycle, "tail", tailTimeUs(n), b.tail(n));
+        spill();
     }
     void p700(int, const CurveBlock &) {}
     void cycleEnd() {}
@@ -104,6 +114,7 @@ struct WideVisitor
     QByteArray &out;
     const QByteArray &cells;
     const Normaliser &norm;
+    const Spill &spill;
     std::array<std::optional<uint16_t>, kWideSlots> sampleAt{};
     int cycle = 0;
     CurveSection section = CurveSection::Ojip;
@@ -130,6 +141,7 @@ struct WideVisitor
         }
         out += '\n';
         open = false;
+        spill();
     }
     void curve(CurveSection s, int c, const CurveBlock &b)
     {
@@ -190,13 +202,19 @@ int runCurves(const ParsedArgs &args)
         out += vt ? ",time_us,F,Vt" : ",time_us,F";
     }
     out += '\n';
-    // Two million rows are written in pieces, never held whole.
+    // Millions of rows are written in pieces, never held whole.
     constexpr qsizetype kPiece = 1 << 20;
     int status = 0;
     const auto produce = [&](QIODevice &dev) {
         bool written = true;
+        const Spill spill = [&] {
+            if (out.size() < kPiece)
+                return;
+            written = written && dev.write(out) == out.size();
+            out.resize(0);
+        };
         status = forEachDataFile(args, [&](const QString &file, const Measurements &s, const std::vector<int> &lines) {
-            const QByteArray fileUtf8 = file.toUtf8();
+            const QByteArray fileUtf8 = displayName(file).toUtf8();
             for (int i : lines) {
                 const RecordHeader h(s.MeasurementBuffer, s.RecordIndex[size_t(i)].offset);
                 const QByteArray cells = curveRecordCells(fileUtf8, i + 1, h);
@@ -206,16 +224,12 @@ int runCurves(const ParsedArgs &args)
                 if (h.Fm() > h.F0())
                     norm.fv = double(h.Fm()) - double(h.F0());
                 if (wide) {
-                    WideVisitor v{out, cells, norm};
+                    WideVisitor v{out, cells, norm, spill};
                     walkRecordCurves(s.MeasurementBuffer, h, v);
                     v.flush();
                 } else {
-                    LongVisitor v{out, cells, norm};
+                    LongVisitor v{out, cells, norm, spill};
                     walkRecordCurves(s.MeasurementBuffer, h, v);
-                }
-                if (out.size() >= kPiece) {
-                    written = written && dev.write(out) == out.size();
-                    out.resize(0);
                 }
             }
         });
@@ -230,17 +244,16 @@ int runCurves(const ParsedArgs &args)
         if (status != 0)
             return status;
         const QString command = vt ? QStringLiteral("curves --format csv --normalise vt") : QStringLiteral("curves --format csv");
-        if (QString e = writeCsvWorkbook(outPath, csv, ',', QStringLiteral("curves"),
-                                         aboutSheet(command, args.files, curvesConventions(vt), false));
-            !e.isEmpty())
-            return fail(1, e);
+        if (const MaybeFailure f = writeCsvWorkbook(outputTarget(args), csv, ',', QStringLiteral("curves"),
+                                         aboutSheet(command, args.files, curvesConventions(vt), false)))
+            return fail(1, *f);
         return 0;
     }
-    const QString e = writeOutputStream(outPath, produce);
+    const MaybeFailure f = writeOutputStream(outputTarget(args), produce);
     if (status != 0)
         return status;
-    if (!e.isEmpty())
-        return fail(1, e);
+    if (f)
+        return fail(1, *f);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "analysis/grouping.h"
 #include "analysis/jiptest.h"
 #include "cli/clidata.h"
+#include "data/filename.h"
 #include "cli/commands.h"
 #include "cli/outputtype.h"
 #include "cli/tidytext.h"
@@ -154,7 +155,7 @@ int runJip(const ParsedArgs &args)
             appendWideHeader(out, sep);
     }
     const int status = forEachDataFile(args, [&](const QString &file, const Measurements &s, const std::vector<int> &lines) {
-        const QByteArray fileUtf8 = file.toUtf8();
+        const QByteArray fileUtf8 = displayName(file).toUtf8();
         for (int i : lines) {
             const uint32_t offset = s.RecordIndex[size_t(i)].offset;
             const RecordHeader h(s.MeasurementBuffer, offset);
@@ -183,13 +184,12 @@ int runJip(const ParsedArgs &args)
         appendGroupRows(out, groups, sep);
     if (kind == OutputKind::Xlsx) {
         const QString sheet = grouped ? QStringLiteral("groups") : f == JipFormat::Long ? QStringLiteral("jip long") : QStringLiteral("jip");
-        if (QString e = writeCsvWorkbook(outPath, out, sep, sheet, aboutSheet(QStringLiteral("jip"), args.files, jipConventions(), true));
-            !e.isEmpty())
-            return fail(1, e);
+        if (const MaybeFailure f = writeCsvWorkbook(outputTarget(args), out, sep, sheet, aboutSheet(QStringLiteral("jip"), args.files, jipConventions(), true)))
+            return fail(1, *f);
         return 0;
     }
-    if (QString e = writeOutput(outPath, out); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = writeOutput(outputTarget(args), out))
+        return fail(1, *f);
     return 0;
 }
 

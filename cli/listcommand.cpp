@@ -12,16 +12,16 @@ int runList(const ParsedArgs &args)
     if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("list"), {}, kind); !e.isEmpty())
         return fail(2, e);
     LoadedData data;
-    if (QString e = loadForCli(args.file, data); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = loadForCli(args.file, data))
+        return fail(1, *f);
     QByteArray out;
     for (int i = 0; i < data.listed; ++i) {
         const RecordHeader h(data.state->MeasurementBuffer, data.state->RecordIndex[size_t(i)].offset);
         out += QByteArray::number(i + 1) + '\t' + listLineText(h).toUtf8() + '\t' + kindText(h.Kind()).toUtf8()
             + '\t' + measurementTimeText(h).toUtf8() + '\n';
     }
-    if (QString e = writeOutput(args.value(QStringLiteral("-o")), out); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = writeOutput(outputTarget(args), out))
+        return fail(1, *f);
     warnLeftOut(args.file, data);
     return 0;
 }

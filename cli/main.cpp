@@ -3,7 +3,9 @@
 #include "analysis/quenchflags.h"
 #include "cli/commands.h"
 #include "cli/plotcommand.h"
+#include "cli/clidata.h"
 #include "corvane/version.h"
+#include "data/filename.h"
 
 #include <cstdio>
 
@@ -46,10 +48,17 @@ const std::vector<Command> &commands()
     return table;
 }
 
+// Every command that writes -o OUT also takes --force.
+std::vector<OptionSpec> withForce(std::vector<OptionSpec> options)
+{
+    options.push_back({QStringLiteral("--force"), false});
+    return options;
+}
+
 int usage(const QString &problem)
 {
     if (!problem.isEmpty())
-        std::fprintf(stderr, "corvane-cli: %s\n", problem.toUtf8().constData());
+        std::fprintf(stderr, "corvane-cli: %s\n", corvane::displayName(problem).toUtf8().constData());
     std::fputs("usage:\n", stderr);
     for (const Command &c : commands())
         std::fprintf(stderr, "  corvane-cli %s\n", c.usage);
@@ -62,6 +71,10 @@ int help()
     std::fputs("usage:\n", stdout);
     for (const Command &c : commands())
         std::fprintf(stdout, "  corvane-cli %s\n", c.usage);
+    std::fputs("\noutput files (-o OUT):\n"
+               "  An existing OUT that you may not write is kept (exit status 1); --force replaces it, as cp -f would.\n"
+               "  An OUT that is one of the data files read is refused before anything is written.\n",
+               stdout);
     std::fputs("\nquality flags (jip, column flags, separated by ';'):\n", stdout);
     for (const QualityFlagInfo &f : qualityFlagLegend())
         std::fprintf(stdout, "  %-8.*s %.*s\n", int(f.code.size()), f.code.data(), int(f.meaning.size()), f.meaning.data());
@@ -78,11 +91,12 @@ int help()
 int main(int argc, char **argv)
 {
     using namespace corvane::cli;
-    // The words as QCoreApplication::arguments() decodes them on Linux. No application
+    // Names are bytes: a word that is not UTF-8 (a GBK name from a Windows zip) is kept
+    // byte for byte, not decoded as QCoreApplication::arguments() would. No application
     // object yet: each command's entry starts the one it needs.
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+        args.append(corvane::nameFromNative(argv[i]));
     if (args.isEmpty())
         return usage({});
     if (args[0] == QLatin1String("--version")) {
@@ -95,8 +109,10 @@ int main(int argc, char **argv)
         if (args[0] != QLatin1String(c.name))
             continue;
         ParsedArgs parsed;
-        if (QString e = parseArgs(args.mid(1), c.options, parsed, c.manyFiles); !e.isEmpty())
+        if (QString e = parseArgs(args.mid(1), withForce(c.options), parsed, c.manyFiles); !e.isEmpty())
             return usage(e);
+        if (const corvane::MaybeFailure f = outputIsAnInput(parsed))
+            return fail(1, *f);
         // The application gets the program name alone: every word was corvane-cli's,
         // and Qt is not to read one as its own option (-style, -platform, -reverse).
         int appArgc = 1;

@@ -17,8 +17,8 @@ int runP700(const ParsedArgs &args)
     if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("p700"), {}, kind); !e.isEmpty())
         return fail(2, e);
     LoadedData data;
-    if (QString e = loadForCli(args.file, data); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = loadForCli(args.file, data))
+        return fail(1, *f);
     if (line > data.listed)
         return fail(2, QStringLiteral("--record: line %1 does not exist (the file lists %2)").arg(line).arg(data.listed));
     const Measurements &s = *data.state;
@@ -29,9 +29,8 @@ int runP700(const ParsedArgs &args)
         return fail(2, QStringLiteral("--record: line %1 (%2) is not a post-steady-state measurement and has no P700 data")
                            .arg(line)
                            .arg(listLineText(h)));
-    if (QString e = writeOutput(args.value(QStringLiteral("-o")), p700CsvBytes(s.MeasurementBuffer, offset, listLineBytes(h)));
-        !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = writeOutput(outputTarget(args), p700CsvBytes(s.MeasurementBuffer, offset, listLineBytes(h))))
+        return fail(1, *f);
     return 0;
 }
 

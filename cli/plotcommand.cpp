@@ -61,8 +61,8 @@ int runPlot(const ParsedArgs &args)
         return fail(2, QStringLiteral("--al needs --record N"));
 
     LoadedData data;
-    if (QString e = loadForCli(args.file, data); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = loadForCli(args.file, data))
+        return fail(1, *f);
     Measurements &state = *data.state;
     // The viewer's rules, driven as the window's handlers drive them.
     ViewerSession session(state.MeasurementBuffer, state.RecordIndex);
@@ -136,8 +136,8 @@ int runPlot(const ParsedArgs &args)
     const QByteArray bytes = pictureBytes(chart.renderImage(), out);
     if (bytes.isEmpty())
         return fail(1, QStringLiteral("%1: the picture could not be encoded").arg(out));
-    if (QString e = writeOutput(out, bytes); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = writeOutput(outputTarget(args), bytes))
+        return fail(1, *f);
     warnLeftOut(args.file, data);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "charts/curvepagefigure.h"
 #include "charts/figurefile.h"
+#include "cli/clidata.h"
 #include "cli/commands.h"
 #include "data/record.h"
 #include "data/recordtext.h"
@@ -63,6 +64,7 @@ std::vector<QString> poolNames(const MeasurementBuffer &buffer, const DrawPlan &
 QString parseFigureRequest(const ParsedArgs &args, FigureRequest &request)
 {
     request = {};
+    request.force = args.has(QStringLiteral("--force"));
     const FigureFormat format = figureFormatOf(args.value(QStringLiteral("-o")));
     const bool option = args.has(kWidth) || args.has(kHeight) || args.has(kDpi) || args.has(kPalette) || args.has(kNoLegend);
     request.wanted = option || format == FigureFormat::Svg || format == FigureFormat::Pdf;
@@ -103,8 +105,14 @@ int writeFigure(const Figure &figure, const FigureRequest &request, const QStrin
     const FigureFormat format = figureFormatOf(out);
     if (QString e = figureOptionsProblem(figure, request.options, format); !e.isEmpty())
         return fail(2, e);
-    if (QString e = saveFigure(out, figure, request.options); !e.isEmpty())
-        return fail(1, e);
+    // saveFigure's checks and words, then the write that honours --force.
+    if (format == FigureFormat::Unknown)
+        return fail(1, QStringLiteral("%1: figures are saved as .png, .svg or .pdf").arg(out));
+    const QByteArray bytes = figureBytes(figure, request.options, format);
+    if (bytes.isEmpty())
+        return fail(1, QStringLiteral("%1: the figure could not be encoded").arg(out));
+    if (const MaybeFailure f = writeOutput({out, request.force}, bytes))
+        return fail(1, *f);
     return 0;
 }
 

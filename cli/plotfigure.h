@@ -16,6 +16,7 @@ struct FigureRequest
 {
     bool wanted = false;  // an .svg or .pdf output, or any figure option
     FigureOptions options;
+    bool force = false;   // --force: a write-protected OUT is replaced
 };
 
 // Reads the figure options of `args`; a usage error's text otherwise.

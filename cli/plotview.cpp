@@ -57,8 +57,8 @@ int runPlotView(const ParsedArgs &args)
             return fail(2, e);
 
     LoadedData data;
-    if (QString e = loadForCli(args.file, data); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = loadForCli(args.file, data))
+        return fail(1, *f);
     Measurements &state = *data.state;
 
     std::vector<int> lines;
@@ -110,14 +110,14 @@ int runPlotView(const ParsedArgs &args)
         RadarChart radar;
         radar.resize(size);
         radar.setPicture(radarPicture(cmp, QStringLiteral("相对于对照：%1").arg(controlName)));
-        e = radar.save(out);
+        e = radar.save(out, args.has(QStringLiteral("--force")));
     } else {
         VtChart chart;
         chart.resize(size);
         const bool delta = view == View::DeltaVt;
         chart.showCurves(cmp, delta ? VtView::DeltaVt : VtView::Vt,
                          delta ? QStringLiteral("ΔVt（对照：%1）").arg(controlName) : QStringLiteral("Vt"));
-        e = chart.save(out);
+        e = chart.save(out, args.has(QStringLiteral("--force")));
     }
     if (!e.isEmpty())
         return fail(1, e);

@@ -2,6 +2,7 @@
 // post-steady-state measurement, record by record (step 0) and pulse by pulse.
 #include "analysis/quenching.h"
 #include "cli/clidata.h"
+#include "data/filename.h"
 #include "cli/commands.h"
 #include "cli/tidytext.h"
 #include "data/record.h"
@@ -112,7 +113,7 @@ int runQuench(const ParsedArgs &args)
     else
         out = "file,line,name,number,kind,time,step,parameter,value,unit,flags\n";
     const int status = forEachDataFile(args, [&](const QString &file, const Measurements &s, const std::vector<int> &lines) {
-        const QByteArray fileUtf8 = file.toUtf8();
+        const QByteArray fileUtf8 = displayName(file).toUtf8();
         for (int i : lines) {
             const uint32_t offset = s.RecordIndex[size_t(i)].offset;
             const std::optional<QuenchRecord> r = quenchRecord(s.MeasurementBuffer, offset);
@@ -132,8 +133,8 @@ int runQuench(const ParsedArgs &args)
     });
     if (status != 0)
         return status;
-    if (QString e = writeOutput(args.value(QStringLiteral("-o")), out); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = writeOutput(outputTarget(args), out))
+        return fail(1, *f);
     return 0;
 }
 

@@ -15,8 +15,8 @@ int runRaw(const ParsedArgs &args)
     if (QString e = outputKindOf(args.value(QStringLiteral("-o")), QStringLiteral("raw"), {true, false, true}, kind); !e.isEmpty())
         return fail(2, e);
     LoadedData data;
-    if (QString e = loadForCli(args.file, data); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = loadForCli(args.file, data))
+        return fail(1, *f);
     std::vector<int> lines;
     if (QString e = selectLines(args.value(QStringLiteral("--select")), args.has(QStringLiteral("--select")), data.listed, lines);
         !e.isEmpty())
@@ -24,8 +24,8 @@ int runRaw(const ParsedArgs &args)
     const Measurements &s = *data.state;
     const QByteArray bytes = format == QLatin1String("bin") ? rawDataFileBytes(s.MeasurementBuffer, s.RecordIndex, lines)
                                                             : rawCsvBytes(s.MeasurementBuffer, s.RecordIndex, lines);
-    if (QString e = writeOutput(args.value(QStringLiteral("-o")), bytes); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = writeOutput(outputTarget(args), bytes))
+        return fail(1, *f);
     warnLeftOut(args.file, data);
     return 0;
 }

@@ -16,22 +16,21 @@ int runTable(const ParsedArgs &args)
     if (QString e = outputKindOf(outPath, QStringLiteral("table"), {true, true, false}, kind); !e.isEmpty())
         return fail(2, e);
     LoadedData data;
-    if (QString e = loadForCli(args.file, data); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = loadForCli(args.file, data))
+        return fail(1, *f);
     std::vector<int> lines;
     const QString selectOption = QStringLiteral("--select");
     if (QString e = selectLines(args.value(selectOption), args.has(selectOption), data.listed, lines); !e.isEmpty())
         return fail(2, e);
     const std::vector<TableRow> rows = parameterTableRows(data.state->MeasurementBuffer, data.state->RecordIndex, lines);
     if (kind == OutputKind::Xlsx) {
-        if (QString e = writeWorkbook(outPath, {tableSheet(rows), aboutSheet(QStringLiteral("table"), {args.file}, tableConventions(), false)});
-            !e.isEmpty())
-            return fail(1, e);
+        if (const MaybeFailure f = writeWorkbook(outputTarget(args), {tableSheet(rows), aboutSheet(QStringLiteral("table"), {args.file}, tableConventions(), false)}))
+            return fail(1, *f);
         warnLeftOut(args.file, data);
         return 0;
     }
-    if (QString e = writeOutput(outPath, tableCsv(rows)); !e.isEmpty())
-        return fail(1, e);
+    if (const MaybeFailure f = writeOutput(outputTarget(args), tableCsv(rows)))
+        return fail(1, *f);
     warnLeftOut(args.file, data);
     return 0;
 }

@@ -18,18 +18,18 @@ CellTyping tidyTyping()
     return t;
 }
 
-QString writeWorkbook(const QString &path, const std::vector<SheetTable> &sheets)
+MaybeFailure writeWorkbook(const OutputTarget &target, const std::vector<SheetTable> &sheets)
 {
     QByteArray bytes;
     if (QString e = xlsxBytes(sheets, bytes); !e.isEmpty())
-        return QStringLiteral("%1: %2").arg(path, e);
-    return writeOutput(path, bytes);
+        return Failure{FailureCode::Workbook, target.path, 0, e};
+    return writeOutput(target, bytes);
 }
 
-QString writeCsvWorkbook(const QString &path, QByteArrayView csv, char separator, const QString &sheetName,
+MaybeFailure writeCsvWorkbook(const OutputTarget &target, QByteArrayView csv, char separator, const QString &sheetName,
                          const SheetTable &about)
 {
-    return writeWorkbook(path, {sheetFromCsv(csv, separator, sheetName, tidyTyping()), about});
+    return writeWorkbook(target, {sheetFromCsv(csv, separator, sheetName, tidyTyping()), about});
 }
 
 } // namespace corvane::cli

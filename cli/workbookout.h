@@ -3,6 +3,7 @@
 // The data commands' -o OUT.xlsx: the command's table as a sheet, typed from the same
 // text its CSV holds, then the sheet "about" (analysis/workbookabout).
 #include "analysis/workbookabout.h"
+#include "cli/clidata.h"
 #include "data/csvtable.h"
 #include "data/sheettable.h"
 
@@ -18,11 +19,11 @@ namespace corvane::cli {
 CellTyping tidyTyping();
 
 // `csv` (cells split at `separator`) as the sheet `sheetName`, then `about`, written to
-// `path`. Empty on success, else the message.
-QString writeCsvWorkbook(const QString &path, QByteArrayView csv, char separator, const QString &sheetName,
+// the target.
+MaybeFailure writeCsvWorkbook(const OutputTarget &target, QByteArrayView csv, char separator, const QString &sheetName,
                          const SheetTable &about);
 
-// The sheets written to `path` through the atomic write.
-QString writeWorkbook(const QString &path, const std::vector<SheetTable> &sheets);
+// The sheets written to the target through the atomic write.
+MaybeFailure writeWorkbook(const OutputTarget &target, const std::vector<SheetTable> &sheets);
 
 } // namespace corvane::cli

@@ -1,12 +1,18 @@
 #include "data/datafile.h"
 
 #include "data/bytes.h"
+#include "data/filename.h"
+#include "data/logging.h"
+#include "data/messages.h"
 #include "data/record.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -89,10 +95,16 @@ LoadResult loadDataFile(const QString &path, MeasurementBuffer &out)
 
 LoadResult loadDataFile(const QString &path, MeasurementBuffer &out, const ReadProgress &progress)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // By its bytes, so a name that is not UTF-8 opens the file it names.
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         LoadResult r;
         r.error = LoadError::CannotOpen;
+        r.systemError = fd < 0 ? errno : 0;
+        qCDebug(lcData) << "cannot open" << displayName(path) << r.systemError;
         return r;
     }
     // Nothing past a header and a full buffer is ever stored, plus one byte to tell
@@ -114,19 +126,37 @@ LoadResult loadDataFile(const QString &path, MeasurementBuffer &out, const ReadP
             progress(bytes.size(), std::max<qint64>(expected, bytes.size()));
         }
     }
-    return loadDataFile(QByteArrayView(bytes), out);
+    const LoadResult r = loadDataFile(QByteArrayView(bytes), out);
+    qCDebug(lcData) << "loaded" << displayName(path) << r.recordCount << "records," << r.blockCount << "blocks";
+    return r;
 }
+
+namespace {
+
+FailureCode failureCodeOf(LoadError error)
+{
+    switch (error) {
+    case LoadError::Empty: return FailureCode::Empty;
+    case LoadError::NoMeasurements: return FailureCode::NoMeasurements;
+    case LoadError::BadMarker: return FailureCode::BadMarker;
+    case LoadError::None:
+    case LoadError::CannotOpen: break;
+    }
+    return FailureCode::CannotOpen;
+}
+
+} // namespace
 
 QString loadErrorText(LoadError error)
 {
-    switch (error) {
-    case LoadError::None: return {};
-    case LoadError::CannotOpen: return QStringLiteral("文件无法打开");
-    case LoadError::Empty: return QStringLiteral("文件是空的");
-    case LoadError::NoMeasurements: return QStringLiteral("文件中没有测量数据");
-    case LoadError::BadMarker: return QStringLiteral("不是荧光仪数据文件（文件头标记不符）");
-    }
-    return {};
+    return error == LoadError::None ? QString() : loadErrorReasonText(failureCodeOf(error));
+}
+
+MaybeFailure loadFailure(const QString &path, const LoadResult &loaded)
+{
+    if (loaded.ok())
+        return std::nullopt;
+    return Failure{failureCodeOf(loaded.error), path, loaded.systemError, {}};
 }
 
 QByteArray fileHeader()

@@ -1,6 +1,7 @@
 #pragma once
 // The data file: an optional 256-byte header carrying the version marker, then
 // 256-byte blocks exactly as they stand in the measurement buffer.
+#include "data/failure.h"
 #include "data/measurementbuffer.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@ struct LoadResult
     uint32_t blockCount = 0;     // blocks stored
     uint32_t versionMarker = 0;  // kCurrentVersion, or 0 for version-0 data
     bool truncated = false;      // the file held more blocks than the buffer
+    int systemError = 0;         // errno when the file could not be opened or read
     bool ok() const { return error == LoadError::None; }
 };
 
@@ -36,6 +38,9 @@ using ReadProgress = std::function<void(qint64 done, qint64 total)>;
 LoadResult loadDataFile(const QString &path, MeasurementBuffer &out, const ReadProgress &progress);
 
 QString loadErrorText(LoadError error);
+
+// The failure a load that did not succeed reports, on `path`; empty after success.
+MaybeFailure loadFailure(const QString &path, const LoadResult &loaded);
 
 // 19 02 13 20 and 252 zero bytes.
 QByteArray fileHeader();

@@ -1,15 +1,18 @@
 #include "data/filewrite.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "data/filename.h"
+#include "data/logging.h"
+#include "data/messages.h"
+
 #include <QIODevice>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
-#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
@@ -20,26 +23,14 @@ namespace corvane {
 
 QString writeFailureText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("无法写入文件 %1：%2").arg(QFileInfo(path).fileName(), reason);
+    return QStringLiteral("无法写入文件 %1：%2").arg(displayPath(path), reason);
 }
 
 namespace {
 
-QString reasonText(int error)
+Failure writeFailure(const QString &path, int error)
 {
-    // The one reason a user can act on at once gets words of its own.
-    if (error == ENOSPC)
-        return QStringLiteral("磁盘已满");
-    if (error == EDQUOT)
-        return QStringLiteral("磁盘配额已用完");
-    if (error == 0)
-        return QStringLiteral("写入不完整");
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString failure(const QString &path, int error)
-{
-    return writeFailureText(path, reasonText(error));
+    return Failure{FailureCode::WriteFailed, path, error < 0 ? 0 : error, {}};
 }
 
 // An unbuffered device over a file descriptor that keeps the errno of the first failure
@@ -85,7 +76,7 @@ private:
 
 // Runs `produce` on the descriptor; 0 on success, else the errno to report (-1: the
 // producer gave up without a system error).
-int produceInto(int fd, const std::function<bool(QIODevice &)> &produce, const WriteCall &writeCall)
+int produceInto(int fd, const Producer &produce, const WriteCall &writeCall)
 {
     DescriptorDevice device(fd, writeCall);
     const bool ok = produce(device);
@@ -94,38 +85,29 @@ int produceInto(int fd, const std::function<bool(QIODevice &)> &produce, const W
     return ok ? 0 : -1;
 }
 
-QByteArray encoded(const QString &path)
+// The target's name cut so that "." + name + tag + random part fits within NAME_MAX.
+QByteArrayView tempStem(QByteArrayView targetName)
 {
-    return QFile::encodeName(path);
+    constexpr qsizetype room = NAME_MAX - 1 - qsizetype(sizeof(kTempFileTag) - 1) - kTempRandomLength;
+    return targetName.first(std::min(targetName.size(), room));
 }
 
-// A write of this target that was killed left its temporary file behind; it is stale
-// when no live writer holds its lock.
-void removeStaleTempFiles(const QString &dir, const QString &targetName)
+QByteArray randomPart()
 {
-    // No name filter: a target name may hold wildcard characters.
-    const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!isTempFileOf(name, targetName))
-            continue;
-        const QByteArray p = encoded(QDir(dir).filePath(name));
-        const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(p.constData());
-        ::close(fd);
-    }
+    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QByteArray out(kTempRandomLength, '0');
+    for (char &c : out)
+        c = digits[QRandomGenerator::global()->bounded(36)];
+    return out;
 }
 
 // Creates and locks a fresh temporary file beside the target; -1 with errno set on failure.
-int createTempFile(const QString &dir, const QString &targetName, QByteArray &tempPath)
+int createTempFile(const QByteArray &dir, QByteArrayView targetName, QByteArray &tempPath)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString suffix = QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFFull, 36);
-        tempPath = encoded(QDir(dir).filePath(QLatin1Char('.') + targetName + QLatin1String(kTempFileTag) + suffix));
+        tempPath = dir + '/' + tempFileName(targetName, randomPart());
         // 0666 less the umask: the same permissions a new file gets from a plain write.
-        const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -134,7 +116,7 @@ int createTempFile(const QString &dir, const QString &targetName, QByteArray &te
         ::flock(fd, LOCK_EX);
         // Another run's clean-up may have taken the name between open and lock.
         struct stat byName{}, byFd{};
-        if (::stat(tempPath.constData(), &byName) == 0 && ::fstat(fd, &byFd) == 0 && byName.st_ino == byFd.st_ino
+        if (::lstat(tempPath.constData(), &byName) == 0 && ::fstat(fd, &byFd) == 0 && byName.st_ino == byFd.st_ino
             && byName.st_dev == byFd.st_dev)
             return fd;
         ::close(fd);
@@ -143,9 +125,12 @@ int createTempFile(const QString &dir, const QString &targetName, QByteArray &te
     return -1;
 }
 
-// The existing target's mode, kept by the replacement.
-void keepMode(int fd, const struct stat &target)
+// The replacement takes the existing file's group (where this user may give it that
+// group; root keeps the owner too) and then its mode, as chown clears set-id bits.
+void keepOwnershipAndMode(int fd, const struct stat &target)
 {
+    if (::fchown(fd, target.st_uid, target.st_gid) != 0 && ::fchown(fd, uid_t(-1), target.st_gid) != 0)
+        qCDebug(lcData) << "group not kept:" << std::strerror(errno);
     ::fchmod(fd, target.st_mode & 07777);
 }
 
@@ -181,90 +166,173 @@ private:
     bool m_wasPending = false;
 };
 
-QString writeInPlace(const QString &path, const std::function<bool(QIODevice &)> &produce, const WriteCall &writeCall)
+MaybeFailure writeInPlace(const QString &path, const QByteArray &target, const Producer &produce, const WriteCall &writeCall)
 {
-    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
-        return failure(path, errno);
+        return writeFailure(path, errno);
     int error = 0;
     {
         const SigpipeHeldBack held;
         error = produceInto(fd, produce, writeCall);
     }
     ::close(fd);
-    return error == 0 ? QString() : failure(path, error < 0 ? 0 : error);
+    if (error != 0)
+        return writeFailure(path, error);
+    return std::nullopt;
 }
 
-void syncFolder(const QString &dir)
+void syncFolder(const QByteArray &dir)
 {
-    const int fd = ::open(encoded(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
 }
 
+ssize_t plainWrite(int fd, const void *data, size_t size)
+{
+    return ::write(fd, data, size);
+}
+
 } // namespace
+
+QByteArray tempFileName(QByteArrayView targetName, QByteArrayView randomPart)
+{
+    QByteArray name;
+    name.reserve(NAME_MAX);
+    name += '.';
+    name += tempStem(targetName);
+    name += kTempFileTag;
+    name += randomPart;
+    return name;
+}
+
+bool isTempFileOf(QByteArrayView fileName, QByteArrayView targetName)
+{
+    const QByteArray prefix = tempFileName(targetName, {});
+    if (fileName.size() != prefix.size() + kTempRandomLength || !fileName.startsWith(prefix))
+        return false;
+    const QByteArrayView random = fileName.sliced(prefix.size());
+    return std::all_of(random.begin(), random.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
 
 bool isTempFileOf(const QString &fileName, const QString &targetName)
 {
-    const QString prefix = QLatin1Char('.') + targetName + QLatin1String(kTempFileTag);
-    return fileName.startsWith(prefix) && fileName.size() > prefix.size();
+    return isTempFileOf(QByteArrayView(nativeName(fileName)), QByteArrayView(nativeName(targetName)));
 }
 
-QString writeFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &produce,
-                            const WriteCall &writeCall)
+int removeStaleTempFiles(const QByteArray &dir, QByteArrayView targetName)
 {
+    const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR *d = ::fdopendir(::dup(dirFd));
+    if (!d) {
+        ::close(dirFd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArrayView name(e->d_name);
+        if (!isTempFileOf(name, targetName))
+            continue;
+        // O_NONBLOCK: a FIFO or a device under this name must not hold the write up;
+        // O_NOFOLLOW: a link is never one of ours.
+        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat byFd{}, byName{};
+        const bool ours = ::fstat(fd, &byFd) == 0 && S_ISREG(byFd.st_mode) && byFd.st_uid == ::geteuid()
+                          && byFd.st_nlink == 1;
+        // Unlocked means no live writer holds it; the name must still be the file checked.
+        if (ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, e->d_name, &byName, AT_SYMLINK_NOFOLLOW) == 0
+            && byName.st_ino == byFd.st_ino && byName.st_dev == byFd.st_dev && ::unlinkat(dirFd, e->d_name, 0) == 0) {
+            ++removed;
+            qCDebug(lcData) << "removed a stale temporary file" << displayName(nameFromNative(name));
+        }
+        ::close(fd);
+    }
+    ::closedir(d);
+    ::close(dirFd);
+    return removed;
+}
+
+MaybeFailure writeFile(const QString &path, const Producer &produce, const WriteOptions &options)
+{
+    const WriteCall &writeCall = options.writeCall ? options.writeCall : WriteCall(plainWrite);
+    QByteArray target = nativeName(path);
+    if (target.isEmpty())
+        return writeFailure(path, ENOENT);
     // A link is followed: the file it names is the one replaced, and the link stays.
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink() && info.exists())
-        target = info.canonicalFilePath();
+    struct stat link{};
+    if (::lstat(target.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char *real = ::realpath(target.constData(), nullptr)) {
+            target = real;
+            ::free(real);
+        }
+    }
 
     struct stat existing{};
-    const bool exists = ::stat(encoded(target).constData(), &existing) == 0;
+    const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        return failure(path, EISDIR);
+        return writeFailure(path, EISDIR);
     if (exists && !S_ISREG(existing.st_mode))
-        return writeInPlace(target, produce, writeCall);
+        return writeInPlace(path, target, produce, writeCall);
+    // The folder's permission would let the rename replace a file the user may not write;
+    // a shell's > refuses it, and so does this unless told otherwise.
+    if (exists && !options.replaceProtected && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
+        if (errno != EACCES)
+            return writeFailure(path, errno);
+        qCDebug(lcData) << "kept write-protected" << displayName(path);
+        return Failure{FailureCode::WriteProtected, path, EACCES, {}};
+    }
 
-    const QFileInfo targetInfo(target);
-    const QString dir = targetInfo.absolutePath();
-    const QString name = targetInfo.fileName();
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const QByteArray name = target.mid(slash + 1);
     removeStaleTempFiles(dir, name);
 
     QByteArray tempPath;
     const int fd = createTempFile(dir, name, tempPath);
     if (fd < 0)
-        return failure(path, errno);
+        return writeFailure(path, errno);
     if (exists)
-        keepMode(fd, existing);
+        keepOwnershipAndMode(fd, existing);
 
     int error = produceInto(fd, produce, writeCall);
     // On the disk before it takes the target's name, so a crash leaves old or new, never a hole.
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
-    if (error == 0 && ::rename(tempPath.constData(), encoded(target).constData()) != 0)
+    if (error == 0 && ::rename(tempPath.constData(), target.constData()) != 0)
         error = errno;
     if (error != 0)
         ::unlink(tempPath.constData());
     ::close(fd);
     if (error != 0)
-        return failure(path, error < 0 ? 0 : error);
+        return writeFailure(path, error);
     syncFolder(dir);
-    return {};
+    qCDebug(lcData) << "wrote" << displayName(path);
+    return std::nullopt;
 }
 
-QString writeFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &produce)
+MaybeFailure writeFile(const QString &path, QByteArrayView bytes, const WriteOptions &options)
 {
-    return writeFileAtomically(path, produce, [](int fd, const void *data, size_t size) { return ::write(fd, data, size); });
+    return writeFile(
+        path, [bytes](QIODevice &dev) { return dev.write(bytes.data(), bytes.size()) == bytes.size(); }, options);
+}
+
+QString writeFileAtomically(const QString &path, const Producer &produce)
+{
+    const MaybeFailure f = writeFile(path, produce);
+    return f ? failureText(*f) : QString();
 }
 
 QString writeFileAtomically(const QString &path, QByteArrayView bytes)
 {
-    return writeFileAtomically(path, [bytes](QIODevice &dev) {
-        return dev.write(bytes.data(), bytes.size()) == bytes.size();
-    });
+    const MaybeFailure f = writeFile(path, bytes);
+    return f ? failureText(*f) : QString();
 }
 
 } // namespace corvane

@@ -270,4 +270,14 @@ DataBuilder fullBufferData()
     return b;
 }
 
+DataBuilder longPulseTransientData(int cycles)
+{
+    DataBuilder b;
+    HeaderFields h;
+    h.Name = "LONGRUN";
+    h.Number = 1;
+    addPulseTransientRecord(b, h, {400, 950, 1450, 2050}, cycles);
+    return b;
+}
+
 } // namespace corvane

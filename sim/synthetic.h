@@ -45,6 +45,10 @@ DataBuilder bulkData(int records);
 // well-formed file of each kind, for seed inputs.
 DataBuilder singleRecordData(int kind);
 
+// One pulse-transient record of `cycles` cycles: with 32 766 it fills the buffer but for one
+// block, the largest single record there is (4.2 million curve rows).
+DataBuilder longPulseTransientData(int cycles);
+
 // Bulk records filling the buffer to its last block: the largest file that loads whole.
 DataBuilder fullBufferData();
 

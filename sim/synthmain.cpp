@@ -3,6 +3,7 @@
 //   corvane-synth bulk N OUT.bin          N records cycling through the three kinds
 //   corvane-synth kind K OUT.bin          one record of Kind K (1, 2 or 3)
 //   corvane-synth full OUT.bin            records filling all 32 768 blocks
+//   corvane-synth pulse N OUT.bin         one pulse-transient record of N cycles (one block each)
 //   add --no-header to write a version-0 file.
 #include "data/filewrite.h"
 #include "sim/synthetic.h"
@@ -28,11 +29,15 @@ int main(int argc, char **argv)
     } else if (args.size() == 3 && args[0] == QLatin1String("kind") && args[1].toInt() >= 1 && args[1].toInt() <= 3) {
         data = corvane::singleRecordData(args[1].toInt());
         out = args[2];
+    } else if (args.size() == 3 && args[0] == QLatin1String("pulse") && args[1].toInt() >= 1
+               && args[1].toInt() < int(corvane::kBlockPositions)) {
+        data = corvane::longPulseTransientData(args[1].toInt());
+        out = args[2];
     } else if (args.size() == 2 && args[0] == QLatin1String("full")) {
         data = corvane::fullBufferData();
         out = args[1];
     } else {
-        std::fputs("usage: corvane-synth demo OUT.bin | bulk N OUT.bin | kind K OUT.bin | full OUT.bin [--no-header]\n",
+        std::fputs("usage: corvane-synth demo OUT.bin | bulk N OUT.bin | kind K OUT.bin | full OUT.bin | pulse N OUT.bin [--no-header]\n",
                    stderr);
         return 2;
     }

@@ -1,6 +1,8 @@
 #include "ui/qtdialogs.h"
 
 #include "charts/linecolour.h"
+#include "data/filename.h"
+#include "data/messages.h"
 
 #include <QColorDialog>
 #include <QDate>
@@ -56,6 +58,18 @@ void fitDetailColumns(QFileDialog &fd)
 
 } // namespace
 
+bool QtDialogProvider::takeChosenName(const QString &fromDialog, const QString &title, QString &name)
+{
+    // The dialog lists a name that is not UTF-8 with U+FFFD: the file on the disk is found again.
+    const std::optional<QString> recovered = recoverDialogName(fromDialog);
+    if (!recovered) {
+        showError(title, failureText(Failure{FailureCode::AmbiguousName, fromDialog, 0, {}}));
+        return false;
+    }
+    name = *recovered;
+    return true;
+}
+
 bool QtDialogProvider::runSave(SaveDialogState &dlg, const std::function<void(int)> &typeChange)
 {
     QFileDialog fd(m_parent, dlg.Title);
@@ -76,7 +90,8 @@ bool QtDialogProvider::runSave(SaveDialogState &dlg, const std::function<void(in
     });
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
         return false;
-    dlg.FileName = fd.selectedFiles().constFirst();
+    if (!takeChosenName(fd.selectedFiles().constFirst(), dlg.Title, dlg.FileName))
+        return false;
     dlg.FilterIndex = int(filters.indexOf(fd.selectedNameFilter())) + 1;
     return true;
 }
@@ -90,8 +105,7 @@ bool QtDialogProvider::runOpen(const QString &title, const QString &filter, QStr
     fitDetailColumns(fd);
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
         return false;
-    fileName = fd.selectedFiles().constFirst();
-    return true;
+    return takeChosenName(fd.selectedFiles().constFirst(), title, fileName);
 }
 
 bool QtDialogProvider::runColour(uint32_t &colour)

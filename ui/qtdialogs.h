@@ -18,6 +18,10 @@ public:
     void showError(const QString &title, const QString &text) override;
 
 private:
+    // The dialog's choice as the name of the file on the disk; false (after saying why)
+    // when it cannot be told which file the dialog showed.
+    bool takeChosenName(const QString &fromDialog, const QString &title, QString &name);
+
     QWidget *m_parent;
     uint32_t m_lastColour = 0;  // the colour dialog opens on the colour chosen last
 };

@@ -3,6 +3,8 @@
 #include "ui_Unit2.h"
 
 #include "data/datafile.h"
+#include "data/filename.h"
+#include "data/messages.h"
 #include "data/record.h"
 #include "data/recordtext.h"
 #include "device/reportlayout.h"
@@ -213,9 +215,9 @@ void TForm2::BtnOpenClick()
 void TForm2::showOpenedFile(const QString &path, OpenedFile &opened)
 {
     const LoadResult &loaded = opened.loaded;
-    const QString fileName = QFileInfo(path).fileName();
-    if (!loaded.ok()) {
-        m_dialogs.showError(QStringLiteral("打开文件"), openFailureText(fileName, loaded));
+    const QString fileName = displayName(QFileInfo(path).fileName());
+    if (const MaybeFailure f = loadFailure(path, loaded)) {
+        m_dialogs.showError(QStringLiteral("打开文件"), openFailureText(*f));
         return;
     }
 

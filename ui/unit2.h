@@ -138,11 +138,10 @@ private:
     struct ExportBytes
     {
         QByteArray bytes;
-        QString failure;  // a reason that stops the write, shown as a write failure
+        QString failure;  // a message shown instead of writing (the bytes could not be made)
     };
     void writeChosenFile(std::function<ExportBytes()> produce, std::function<void()> written = {});
     void writeChosenFile(QByteArray bytes, std::function<void()> written = {});
-    void showExportFailure(const QString &reason);
 
     // ---- file jobs (unit2filejobs.cpp) ----
     void setupFileJobs();

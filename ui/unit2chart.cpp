@@ -3,6 +3,7 @@
 #include "charts/bmpexport.h"
 #include "charts/curvechart.h"
 #include "charts/viewdraw.h"
+#include "data/messages.h"
 #include "ui/radiobutton.h"
 #include "ui_Unit2.h"
 
@@ -157,9 +158,9 @@ void TForm2::BtnSavePicClick()
                           QStringLiteral("bmp")}))
         return;
     // Drawn here, where the chart lives; encoded and written on the worker.
-    writeChosenFile([image = Chart1->renderImage()] {
+    writeChosenFile([image = Chart1->renderImage(), path = SaveDialog1.FileName] {
         QByteArray bytes = bmpBytes(image);
-        return bytes.isEmpty() ? ExportBytes{{}, QStringLiteral("图像无法编码")} : ExportBytes{bytes, {}};
+        return bytes.isEmpty() ? ExportBytes{{}, pictureNotEncodedText(path)} : ExportBytes{bytes, {}};
     });
 }
 

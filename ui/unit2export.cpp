@@ -2,6 +2,7 @@
 
 #include "data/p700export.h"
 #include "data/filewrite.h"
+#include "data/messages.h"
 #include "data/rawexport.h"
 #include "data/record.h"
 #include "data/recordtext.h"
@@ -36,11 +37,6 @@ bool TForm2::runExportDialog(const ExportDialog &d)
 void TForm2::writeChosenFile(QByteArray bytes, std::function<void()> written)
 {
     writeChosenFile([bytes = std::move(bytes)] { return ExportBytes{bytes, {}}; }, std::move(written));
-}
-
-void TForm2::showExportFailure(const QString &reason)
-{
-    m_dialogs.showError(SaveDialog1.Title, writeFailureText(SaveDialog1.FileName, reason));
 }
 
 void TForm2::BtnSaveODatClick()

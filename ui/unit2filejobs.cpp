@@ -4,6 +4,7 @@
 #include "ui/unit2.h"
 
 #include "data/filewrite.h"
+#include "data/messages.h"
 #include "ui/jobprogressbar.h"
 #include "ui_Unit2.h"
 
@@ -65,8 +66,11 @@ void TForm2::writeChosenFile(std::function<ExportBytes()> produce, std::function
         [produce = std::move(produce), path](const JobProgress &progress) {
             const ExportBytes out = produce();
             if (!out.failure.isEmpty())
-                return writeFailureText(path, out.failure);
-            return writeFileAtomically(path, [&](QIODevice &device) { return writeInPieces(device, out.bytes, progress); });
+                return out.failure;
+            // A write-protected file is kept: the window says so, as the shell's > would.
+            const MaybeFailure f =
+                writeFile(path, [&](QIODevice &device) { return writeInPieces(device, out.bytes, progress); });
+            return f ? failureText(*f) : QString();
         },
         [this, title, written = std::move(written)](const QString &error) {
             if (!error.isEmpty())

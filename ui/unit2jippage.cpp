@@ -4,6 +4,7 @@
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
 #include "data/filewrite.h"
+#include "data/messages.h"
 #include "data/record.h"
 #include "data/recordtext.h"
 
@@ -349,9 +350,8 @@ void JipPage::BtnSaveJipClick()
     if (!m_dialogs.runSave(m_dialog, {}))
         return;
     const JipCsvEncoding encoding = m_dialog.FilterIndex == 2 ? JipCsvEncoding::Gbk : JipCsvEncoding::Utf8;
-    const QString error = writeFileAtomically(m_dialog.FileName, jipTableCsv(m_cmp, m_names, m_tableView, encoding));
-    if (!error.isEmpty())
-        m_dialogs.showError(m_dialog.Title, QStringLiteral("JIP参数表没有保存。\n") + error);
+    if (const MaybeFailure f = writeFile(m_dialog.FileName, jipTableCsv(m_cmp, m_names, m_tableView, encoding)))
+        m_dialogs.showError(m_dialog.Title, jipTableNotSavedText(*f));
 }
 
 bool JipPage::runPictureSave(const QString &title, const QString &prefix)
@@ -375,7 +375,7 @@ void JipPage::BtnSaveVtClick()
     if (!runPictureSave(QStringLiteral("存储Vt曲线图"), QStringLiteral("VtQX_")))
         return;
     if (const QString error = m_vtChart->save(m_dialog.FileName); !error.isEmpty())
-        m_dialogs.showError(m_dialog.Title, QStringLiteral("曲线图没有保存。\n") + error);
+        m_dialogs.showError(m_dialog.Title, vtPictureNotSavedText(error));
 }
 
 void JipPage::BtnSaveRadarClick()
@@ -383,7 +383,7 @@ void JipPage::BtnSaveRadarClick()
     if (!runPictureSave(QStringLiteral("存储雷达图"), QStringLiteral("RadarQX_")))
         return;
     if (const QString error = m_radar->save(m_dialog.FileName); !error.isEmpty())
-        m_dialogs.showError(m_dialog.Title, QStringLiteral("雷达图没有保存。\n") + error);
+        m_dialogs.showError(m_dialog.Title, radarPictureNotSavedText(error));
 }
 
 } // namespace corvane

@@ -12,11 +12,6 @@ QString openedFileLabel(const QString &fileName, const LoadResult &loaded)
     return text;
 }
 
-QString openFailureText(const QString &fileName, const LoadResult &loaded)
-{
-    return QStringLiteral("无法打开数据文件 %1：%2").arg(fileName, loadErrorText(loaded.error));
-}
-
 QString leftOutNote(int leftOut)
 {
     return QStringLiteral("   （列表只显示前%1个，另有%2个未列出）").arg(kMaxListed).arg(leftOut);

@@ -9,8 +9,6 @@ namespace corvane {
 
 // After an open: the file's name and record count, and a note when the file was cut.
 QString openedFileLabel(const QString &fileName, const LoadResult &loaded);
-// The message when a file cannot be opened.
-QString openFailureText(const QString &fileName, const LoadResult &loaded);
 // Appended when the list shows only the first kMaxListed records.
 QString leftOutNote(int leftOut);
 

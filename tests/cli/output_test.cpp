@@ -120,7 +120,7 @@ TEST(CliOutput, AFullDiskIsNamed)
     const QString data = writeTemp(dir, QStringLiteral("demo.bin"), demoData().file());
     const CliRun r = runCli({QStringLiteral("table"), data, QStringLiteral("-o"), QStringLiteral("/dev/full")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(QString::fromUtf8(r.err), QStringLiteral("corvane-cli: 无法写入文件 full：磁盘已满\n"));
+    EXPECT_EQ(QString::fromUtf8(r.err), QStringLiteral("corvane-cli: 无法写入文件 /dev/full：磁盘已满\n"));
 }
 
 // Every command says when it read only part of the file or listed only part of it.

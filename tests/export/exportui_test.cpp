@@ -7,6 +7,7 @@
 #include "ui_Unit2.h"
 #include "ui_Unit3.h"
 #include "support/testfiles.h"
+#include "support/asnobody.h"
 
 #include <QDate>
 #include <QDir>
@@ -319,8 +320,64 @@ TEST(ExportButtons, ProposeTypeOneAndReportFailuresUnderTheirTitle)
         EXPECT_EQ(v.dialogs.savesSeen[1].FilterIndex, 1);
         ASSERT_EQ(v.dialogs.errors.size(), 1u);
         EXPECT_EQ(v.dialogs.errorTitles[0], title);
-        EXPECT_TRUE(v.dialogs.errors[0].startsWith(QStringLiteral("无法写入文件 out"))) << v.dialogs.errors[0].toStdString();
+        EXPECT_TRUE(v.dialogs.errors[0].startsWith(QStringLiteral("无法写入文件 ") + dir.filePath(QStringLiteral("missing/out"))))
+            << v.dialogs.errors[0].toStdString();
+        EXPECT_TRUE(v.dialogs.errors[0].endsWith(QStringLiteral("：文件夹不存在"))) << v.dialogs.errors[0].toStdString();
         EXPECT_FALSE(v.form().session().RawExportDialogOpen);
         EXPECT_FALSE(v.notice().isVisible());
+    }
+}
+
+namespace {
+
+struct WindowTargetCase
+{
+    const char *name;
+    mode_t targetMode;  // 0: no file there before
+    mode_t folderMode;
+    const char *message;  // PATH for the file's full path
+};
+
+const WindowTargetCase kWindowTargets[] = {
+    {"write-protected file kept", 0444, 0755, "文件 PATH 是写保护的，没有替换它"},
+    {"read-only folder", 0, 0555, "无法写入文件 PATH：没有权限"},
+};
+
+} // namespace
+
+// The window's save goes through the CLI's code: a file the user may not write is kept,
+// and a message box says so. Clicked by an unprivileged user in a forked child.
+TEST(ExportUi, TargetsTheUserMayNotWriteAreRefusedWithAMessage)
+{
+    const std::optional<Unprivileged> user = unprivilegedUser();
+    ASSERT_TRUE(user.has_value());
+    for (const WindowTargetCase &c : kWindowTargets) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        ::chmod(QFile::encodeName(tmp.path()).constData(), 0755);
+        const QString folder = tmp.filePath(QStringLiteral("case"));
+        const QByteArray nativeFolder = QFile::encodeName(folder);
+        ASSERT_EQ(::mkdir(nativeFolder.constData(), 0755), 0);
+        ASSERT_TRUE(giveTo(nativeFolder, *user));
+        const QString target = folder + QStringLiteral("/all.bin");
+        if (c.targetMode != 0) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+            f.close();
+            ASSERT_TRUE(giveTo(QFile::encodeName(target), *user));
+            ::chmod(QFile::encodeName(target).constData(), c.targetMode);
+        }
+        ::chmod(nativeFolder.constData(), c.folderMode);
+        Viewer v(threeRecords(), {});
+        v.dialogs.saveAnswers.push_back({target, 0, {}});
+        const std::optional<QByteArray> said = runUnprivileged(*user, [&] {
+            v.form().BtnSaveAllClick();
+            return v.dialogs.errors.size() == 1 ? v.dialogs.errors[0].toUtf8() : QByteArray("errors: ") + QByteArray::number(qsizetype(v.dialogs.errors.size()));
+        });
+        ::chmod(nativeFolder.constData(), 0755);
+        ASSERT_TRUE(said.has_value());
+        EXPECT_EQ(QString::fromUtf8(*said), QString::fromUtf8(c.message).replace(QStringLiteral("PATH"), target));
+        EXPECT_EQ(readFile(target), c.targetMode != 0 ? QByteArray("old") : QByteArray());
     }
 }

@@ -229,7 +229,7 @@ TEST(FileJobs, ExportsWriteTheirBytesAndReportFailuresThroughTheEventLoop)
     w.waitForJob();
     EXPECT_EQ(w.dialogs.errorTitles, std::vector<QString>{QStringLiteral("存储表格数据")});
     ASSERT_EQ(w.dialogs.errors.size(), 1u);
-    EXPECT_TRUE(w.dialogs.errors[0].startsWith(QStringLiteral("无法写入文件 grid.csv："))) << w.dialogs.errors[0].toStdString();
+    EXPECT_EQ(w.dialogs.errors[0], QStringLiteral("无法写入文件 %1：文件夹不存在").arg(dir.filePath(QStringLiteral("missing/grid.csv"))));
 }
 
 namespace {

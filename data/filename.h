@@ -1,0 +1,34 @@
+#pragma once
+// File names are bytes on Linux, and not every name is UTF-8: a zip made on Windows
+// leaves GBK names behind. The program holds a name as a QString in which every byte
+// that is not part of valid UTF-8 stands as one lone surrogate U+DC80..U+DCFF (the
+// scheme Python calls surrogateescape), so any name goes in and comes back out as the
+// same bytes. Every open, stat or rename goes through nativeName().
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace corvane {
+
+// argv or readdir bytes → the name as the program holds it.
+QString nameFromNative(QByteArrayView bytes);
+
+// The exact bytes to hand to the system.
+QByteArray nativeName(const QString &name);
+
+// The name for a person to read: each byte that is not UTF-8 shown as \xHH, so two
+// different names never look alike and none is replaced by another.
+QString displayName(const QString &name);
+
+// The absolute path (folder included) for messages, marked as displayName does.
+QString displayPath(const QString &path);
+
+// Qt's file dialog reads folders with a lossy decoder: a byte that is not UTF-8
+// comes back as U+FFFD. This finds, component by component, the entry on the disk
+// that the dialog showed. A component that matches no entry (a new name typed) stays
+// as it is; one that matches several entries cannot be told apart: nullopt.
+std::optional<QString> recoverDialogName(const QString &fromDialog);
+
+} // namespace corvane
