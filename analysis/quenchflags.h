@@ -22,6 +22,7 @@ enum class QuenchFlag : uint16_t {
     Overflow = 1u << 9,          // OVF
     NoCurve = 1u << 10,          // NOCURVE: no steps
     Absent = 1u << 11,           // ABSENT
+    BadTime = 1u << 12,          // BADTIME: the stored date is no real one
 };
 
 class QuenchFlags

@@ -20,4 +20,9 @@ int fail(int status, const QString &message)
     return status;
 }
 
+void warn(const QString &message)
+{
+    std::fprintf(stderr, "corvane-cli: %s\n", message.toUtf8().constData());
+}
+
 } // namespace corvane::cli

@@ -44,5 +44,7 @@ int coreMain(AppArgs app, const ParsedArgs &args)
 
 // Prints a message to stderr and returns `status`.
 int fail(int status, const QString &message);
+// Prints a warning to stderr; the command carries on.
+void warn(const QString &message);
 
 } // namespace corvane::cli
