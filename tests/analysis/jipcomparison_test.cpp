@@ -142,13 +142,15 @@ TEST(JipComparison, MarkersAtTheStepsAndTheOwnPeak)
     JipSet set;
     set.values[size_t(P::tFm)] = 200.0;
     const std::vector<OjipMarker> m = ojipMarkers(set);
-    const std::vector<std::pair<char, double>> expected = {{'O', 20}, {'K', 300}, {'J', 2000}, {'I', 30000}, {'P', 200000}};
+    const std::vector<std::pair<char, double>> expected = {{'O', 20}, {'K', 270}, {'J', 2000}, {'I', 30000}, {'P', 200000}};
     ASSERT_EQ(m.size(), expected.size());
     for (size_t i = 0; i < m.size(); ++i) {
         EXPECT_EQ(m[i].letter, expected[i].first);
         EXPECT_DOUBLE_EQ(m[i].timeUs, expected[i].second);
     }
     EXPECT_EQ(ojipMarkers(JipSet{}).size(), 4u) << "no tFm, no P";
+    set.kTime = KTime::At300us;
+    EXPECT_EQ(ojipMarkers(set)[1].timeUs, 300.0) << "K where the set read FK";
 }
 
 // Line 0 F0 500/Fm 2500, line 1 F0 400/Fm 2400 (the control), line 2 without a curve,
@@ -223,7 +225,8 @@ TEST(JipComparison, AControlWithAbsentOrZeroValuesGivesEmptyRatios)
     const ComparisonFile f;
     JipComparison cmp;
     const std::vector<int> lines = {0, 1, 2, 3};
-    cmp.build(f.buffer, f.index, lines);
+    // The fixture's Mo = 0 is at F300µs.
+    cmp.build(f.buffer, f.index, lines, KTime::At300us);
     const auto rel = [&](int line, P p) { return cmp.relative()[size_t(line)][size_t(p)]; };
 
     // Control without a curve: every curve-based ratio is empty, header ones stay.
