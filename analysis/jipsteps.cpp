@@ -88,11 +88,13 @@ const FitGeometry &geometry()
     return g;
 }
 
-// c of the weighted least-squares F ≈ p + q·d + c·d² over the fit of sample i.
-double fittedSecondCoefficient(const FitGeometry &g, std::span<const uint16_t> f, int i)
+// c of the weighted least-squares F ≈ p + q·d + c·d² over the fit of sample i, from the
+// curve's values as doubles (f[j] is sample j).
+template <typename T>
+double fittedSecondCoefficient(const FitGeometry &g, const T *f, int i)
 {
     const double *coef = g.coef.data() + g.offset[size_t(i)];
-    const uint16_t *y = f.data() + g.first[size_t(i)];
+    const T *y = f + g.first[size_t(i)];
     const int n = g.last[size_t(i)] - g.first[size_t(i)] + 1;
     double c = 0.0;
     for (int k = 0; k < n; ++k)
@@ -116,16 +118,14 @@ std::optional<double> stepCurvature(std::span<const uint16_t> samples, int i)
     const double amp = amplitude(samples);
     if (amp <= 0.0)
         return std::nullopt;
-    return 2.0 * fittedSecondCoefficient(g, samples, i) / amp;
+    return 2.0 * fittedSecondCoefficient(g, samples.data(), i) / amp;
 }
 
-std::optional<DetectedStep> detectStep(std::span<const uint16_t> samples, StepWindow window)
+namespace {
+
+std::optional<DetectedStep> stepIn(std::span<const uint16_t> samples, double amp, StepWindow window)
 {
-    const size_t n = std::min(samples.size(), size_t(kAllCurveSamples));
-    if (n == 0)
-        return std::nullopt;
-    samples = samples.first(n);
-    const double amp = amplitude(samples);
+    const size_t n = samples.size();
     if (amp <= 0.0)
         return std::nullopt;
     const FitGeometry &g = geometry();
@@ -134,10 +134,14 @@ std::optional<DetectedStep> detectStep(std::span<const uint16_t> samples, StepWi
     const int to = int(std::upper_bound(times.begin(), times.end(), window.toMs) - times.begin()) - 1;
     if (from > to || size_t(g.last[size_t(to)]) >= n)
         return std::nullopt;
+    // Each sample enters a dozen fits: convert it once.
+    std::array<double, kAllCurveSamples> f;
+    for (int j = g.first[size_t(from)]; j <= g.last[size_t(to)]; ++j)
+        f[size_t(j)] = samples[size_t(j)];
     int best = -1;
     double bestC = 0.0;
     for (int j = from; j <= to; ++j) {
-        const double c = fittedSecondCoefficient(g, samples, j);
+        const double c = fittedSecondCoefficient(g, f.data(), j);
         if (best < 0 || c < bestC) {
             best = j;
             bestC = c;
@@ -146,6 +150,30 @@ std::optional<DetectedStep> detectStep(std::span<const uint16_t> samples, StepWi
     if (best == from || best == to || 2.0 * bestC / amp > kStepMinCurvature)
         return std::nullopt;
     return DetectedStep{best, double(sampleTimeUs(best)) / 1000.0, double(samples[size_t(best)])};
+}
+
+std::span<const uint16_t> curveOf(std::span<const uint16_t> samples)
+{
+    return samples.first(std::min(samples.size(), size_t(kAllCurveSamples)));
+}
+
+} // namespace
+
+std::optional<DetectedStep> detectStep(std::span<const uint16_t> samples, StepWindow window)
+{
+    samples = curveOf(samples);
+    if (samples.empty())
+        return std::nullopt;
+    return stepIn(samples, amplitude(samples), window);
+}
+
+DetectedSteps detectJAndI(std::span<const uint16_t> samples)
+{
+    samples = curveOf(samples);
+    if (samples.empty())
+        return {};
+    const double amp = amplitude(samples);
+    return {stepIn(samples, amp, kJWindow), stepIn(samples, amp, kIWindow)};
 }
 
 } // namespace corvane

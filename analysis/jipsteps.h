@@ -44,4 +44,11 @@ std::optional<double> stepCurvature(std::span<const uint16_t> samples, int i);
 // The step in `window` on the curve `samples` (sample j at sampleTimeUs(j)).
 std::optional<DetectedStep> detectStep(std::span<const uint16_t> samples, StepWindow window);
 
+// J and I of one curve, its amplitude found once.
+struct DetectedSteps
+{
+    std::optional<DetectedStep> J, I;
+};
+DetectedSteps detectJAndI(std::span<const uint16_t> samples);
+
 } // namespace corvane

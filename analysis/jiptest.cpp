@@ -119,6 +119,8 @@ Value ln(Value a)
 int intactSamples(const MeasurementBuffer &buffer, const RecordHeader &h, const OjipSequence &seq)
 {
     const uint64_t end = buffer.fileEnd();
+    if (end == kBufferSize)
+        return seq.count;  // nothing was cut: an upload or a whole file
     auto wordEnd = [](uint64_t block, int k) { return block + kFirstSampleByte + 2 * uint64_t(k) + 2; };
     const uint64_t curve = *h.firstCurveBlock();
     for (int j = 0; j < seq.count; ++j) {
@@ -129,11 +131,11 @@ int intactSamples(const MeasurementBuffer &buffer, const RecordHeader &h, const 
     return seq.count;
 }
 
-// The longest run of consecutive samples at the maximum.
-int longestRunAt(const OjipSequence &seq, int count, uint16_t value)
+// The longest run of consecutive samples at the maximum, which first occurs at `from`.
+int longestRunAt(const OjipSequence &seq, int from, int count, uint16_t value)
 {
     int best = 0, run = 0;
-    for (int j = 0; j < count; ++j) {
+    for (int j = from; j < count; ++j) {
         run = seq.s[size_t(j)] == value ? run + 1 : 0;
         best = std::max(best, run);
     }
@@ -213,13 +215,14 @@ JipInputs jipInputs(const MeasurementBuffer &buffer, uint32_t headerOffset, KTim
     for (int j = 0; j < intact; ++j)
         in.overflow = in.overflow || seq.s[size_t(j)] == 0xFFFF;
     const std::span<const uint16_t> curve(seq.s.data(), size_t(intact));
-    if (const auto J = detectStep(curve, kJWindow)) {
-        in.tJMs = J->timeMs;
-        in.FJ = J->F;
+    const DetectedSteps steps = detectJAndI(curve);
+    if (steps.J) {
+        in.tJMs = steps.J->timeMs;
+        in.FJ = steps.J->F;
     }
-    if (const auto I = detectStep(curve, kIWindow)) {
-        in.tIMs = I->timeMs;
-        in.FI = I->F;
+    if (steps.I) {
+        in.tIMs = steps.I->timeMs;
+        in.FI = steps.I->F;
     }
     // The maximum and everything built on it need the whole curve.
     if (in.cut)
@@ -229,7 +232,7 @@ JipInputs jipInputs(const MeasurementBuffer &buffer, uint32_t headerOffset, KTim
     in.tFmMs = double(sampleTimeUs(peak.index)) / 1000.0;
     in.areaMs = complementaryArea(seq, peak, in.Fm);
     in.peakAtLastSample = peak.index == seq.count - 1;
-    in.plateau = longestRunAt(seq, seq.count, peak.value) >= kPlateauSamples;
+    in.plateau = longestRunAt(seq, peak.index, seq.count, peak.value) >= kPlateauSamples;
     return in;
 }
 
