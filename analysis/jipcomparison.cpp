@@ -1,6 +1,7 @@
 #include "analysis/jipcomparison.h"
 
 #include "analysis/curvehelpers.h"
+#include "analysis/curvenormalise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,19 @@ namespace corvane {
 std::vector<OjipMarker> ojipMarkers(const JipSet &set)
 {
     std::vector<OjipMarker> m(kFixedOjipMarkers.begin(), kFixedOjipMarkers.end());
+    m[1].timeUs = kTimeUs(set.kTime);
     if (const auto &tfm = set[JipParam::tFm])
         m.push_back({'P', *tfm * 1000.0});
+    return m;
+}
+
+std::vector<OjipMarker> detectedSteps(const JipSet &set)
+{
+    std::vector<OjipMarker> m;
+    if (const auto &t = set[JipParam::tJCurve])
+        m.push_back({'J', *t * 1000.0});
+    if (const auto &t = set[JipParam::tICurve])
+        m.push_back({'I', *t * 1000.0});
     return m;
 }
 
@@ -55,6 +67,36 @@ VtCurve vtCurve(const MeasurementBuffer &buffer, uint32_t headerOffset, const Ji
     return c;
 }
 
+namespace {
+
+VtCurve normalisedCurve(const MeasurementBuffer &buffer, uint32_t headerOffset, const JipSet &set,
+                        const std::optional<double> &end)
+{
+    VtCurve c;
+    if (set.flags.has(QualityFlag::NoCurve))
+        return c;
+    const CurveNormaliser n = normaliserTo(*set[JipParam::F0], end);
+    if (!n.span)
+        return c;
+    const OjipSequence seq = ojipSequence(buffer, headerOffset);
+    c.values.resize(size_t(seq.count));
+    for (int j = 0; j < seq.count; ++j)
+        c.values[size_t(j)] = *n(double(seq.s[size_t(j)]));
+    return c;
+}
+
+} // namespace
+
+VtCurve wokCurve(const MeasurementBuffer &buffer, uint32_t headerOffset, const JipSet &set)
+{
+    return normalisedCurve(buffer, headerOffset, set, set[JipParam::FK]);
+}
+
+VtCurve wojCurve(const MeasurementBuffer &buffer, uint32_t headerOffset, const JipSet &set)
+{
+    return normalisedCurve(buffer, headerOffset, set, set[JipParam::Fj]);
+}
+
 VtCurve deltaVt(const VtCurve &curve, const VtCurve &control)
 {
     VtCurve d;
@@ -67,8 +109,10 @@ VtCurve deltaVt(const VtCurve &curve, const VtCurve &control)
     return d;
 }
 
-void JipComparison::build(const MeasurementBuffer &buffer, std::span<const RecordEntry> index, std::span<const int> lines)
+void JipComparison::build(const MeasurementBuffer &buffer, std::span<const RecordEntry> index, std::span<const int> lines,
+                          KTime k)
 {
+    m_kTime = k;
     m_lines.clear();
     m_lines.reserve(lines.size());
     for (int line : lines) {
@@ -78,8 +122,10 @@ void JipComparison::build(const MeasurementBuffer &buffer, std::span<const Recor
         l.line = line;
         l.offset = index[size_t(line)].offset;
         l.colour = index[size_t(line)].colour;
-        l.set = jipTest(buffer, l.offset);
+        l.set = jipTest(buffer, l.offset, k);
         l.vt = vtCurve(buffer, l.offset, l.set);
+        l.wok = wokCurve(buffer, l.offset, l.set);
+        l.woj = wojCurve(buffer, l.offset, l.set);
         m_lines.push_back(std::move(l));
     }
     setControl(-1);
@@ -92,6 +138,8 @@ void JipComparison::setControl(int position)
     m_relative.assign(n, JipValues{});
     m_radar.assign(n, RadarValues{});
     m_delta.assign(n, VtCurve{});
+    m_deltaWok.assign(n, VtCurve{});
+    m_deltaWoj.assign(n, VtCurve{});
     if (m_control < 0)
         return;
     const JipLine &c = m_lines[size_t(m_control)];
@@ -99,6 +147,8 @@ void JipComparison::setControl(int position)
         m_relative[i] = relativeValues(m_lines[i].set, c.set);
         m_radar[i] = radarValues(m_relative[i]);
         m_delta[i] = corvane::deltaVt(m_lines[i].vt, c.vt);
+        m_deltaWok[i] = corvane::deltaVt(m_lines[i].wok, c.wok);
+        m_deltaWoj[i] = corvane::deltaVt(m_lines[i].woj, c.woj);
     }
 }
 

@@ -6,7 +6,7 @@ namespace corvane {
 
 namespace {
 
-constexpr std::array<QuenchFlagInfo, 12> kLegend = {{
+constexpr std::array<QuenchFlagInfo, 13> kLegend = {{
     {QuenchFlag::FmNotAboveF0, "FM<=F0", "Fm is not above F0: Fv/Fm, qN, NPQ, Y(NO) and Y(NPQ) are absent"},
     {QuenchFlag::FmPNotAboveF0P, "FMP<=F0P", "Fm' is not above F0': Fv'/Fm', qP, qN, qL, Y(NO) and Y(NPQ) are absent"},
     {QuenchFlag::FsAboveFmP, "FS>FMP", "Fs is above Fm': qP, qL, Y(II), Y(NO) and Y(NPQ) are absent"},
@@ -18,6 +18,7 @@ constexpr std::array<QuenchFlagInfo, 12> kLegend = {{
     {QuenchFlag::PeakAtLastSample, "SAT", "the pulse peaks at its last sample (1 s): Fm' may be too low"},
     {QuenchFlag::Overflow, "OVF", "a sample behind the values is 65535: detector overflow"},
     {QuenchFlag::NoCurve, "NOCURVE", "no curve block follows the header: the record has no steps"},
+    {QuenchFlag::BadTime, "BADTIME", "the stored date or time is impossible: the time cell is empty"},
     {QuenchFlag::Absent, "ABSENT", "at least one value is absent (zero denominator or meaningless input)"},
 }};
 

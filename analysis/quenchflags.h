@@ -21,7 +21,8 @@ enum class QuenchFlag : uint16_t {
     PeakAtLastSample = 1u << 8,  // SAT
     Overflow = 1u << 9,          // OVF
     NoCurve = 1u << 10,          // NOCURVE: no steps
-    Absent = 1u << 11,           // ABSENT
+    BadTime = 1u << 11,          // BADTIME: the stored date is no real one
+    Absent = 1u << 12,           // ABSENT
 };
 
 class QuenchFlags

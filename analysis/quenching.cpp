@@ -1,6 +1,7 @@
 #include "analysis/quenching.h"
 
 #include "data/bytes.h"
+#include "data/recordtext.h"
 #include "data/recordwalk.h"
 #include "data/timebase.h"
 
@@ -292,6 +293,8 @@ std::optional<QuenchValues> quenchSet(const MeasurementBuffer &buffer, uint32_t 
                                       h.Kind());
     if (!h.hasCurve())
         r.flags.raise(QuenchFlag::NoCurve);
+    if (!isPlausibleTime(h))
+        r.flags.raise(QuenchFlag::BadTime);
     return r;
 }
 
@@ -308,6 +311,10 @@ std::optional<QuenchRecord> quenchRecord(const MeasurementBuffer &buffer, uint32
     r.steps.reserve(size_t((recordEnd(buffer, headerOffset) - headerOffset) / kBlockSize - 1));
     StepVisitor v{buffer, h, r.steps, std::nullopt};
     walkRecordCurves(buffer, h, v);
+    // Every row of the record carries its empty time cell: say why on each.
+    if (r.record.flags.has(QuenchFlag::BadTime))
+        for (QuenchStep &step : r.steps)
+            step.values.flags.raise(QuenchFlag::BadTime);
     return r;
 }
 

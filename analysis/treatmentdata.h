@@ -12,8 +12,8 @@ namespace corvane {
 
 struct ComparedParam
 {
-    std::string_view name;    // as the long tables of jip and quench name it
-    std::string_view column;  // as their wide tables head it
+    std::string_view name;    // as a person reads it (Fv/Fm)
+    std::string_view column;  // as the wide tables head it and the long tables name it (Fv_Fm)
     std::string_view unit;
 };
 

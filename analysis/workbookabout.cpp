@@ -19,13 +19,16 @@ QString stepTime(char letter)
 
 } // namespace
 
-Conventions jipConventions()
+Conventions jipConventions(KTime k)
 {
     return {
         {QStringLiteral("F0, Fj, Fi, Fm"), QStringLiteral("the values the instrument stored in the measurement's header")},
-        {QStringLiteral("K step"), QStringLiteral("FK = F(%1) on the curve").arg(stepTime('K'))},
+        {QStringLiteral("K step"), QStringLiteral("FK = F(%1 µs) on the curve (column K_us)").arg(kTimeUs(k))},
         {QStringLiteral("J step"), stepTime('J')},
         {QStringLiteral("I step"), stepTime('I')},
+        {QStringLiteral("steps on the curve"),
+         QStringLiteral("tJ, FJ in 0.5–5 ms and tI, FI in 10–100 ms: most negative curvature of F over log time")},
+        {QStringLiteral("DFabs, DFtotal"), QStringLiteral("natural logarithms of PIabs and PItotal")},
         {QStringLiteral("formulas"), QStringLiteral("Strasser et al. 2004; Stirbet & Govindjee 2011 (docs/jip-test.md)")},
         {QStringLiteral("absent value"),
          QStringLiteral("an empty cell: a denominator of 0, Fm not above F0, or no curve behind the header")},
@@ -33,7 +36,7 @@ Conventions jipConventions()
     };
 }
 
-Conventions curvesConventions(bool vt)
+Conventions curvesConventions(CurveNorm norm)
 {
     Conventions c = {
         {QStringLiteral("t_...us columns"),
@@ -41,9 +44,15 @@ Conventions curvesConventions(bool vt)
                         "a pulse's tail values at whole seconds")},
         {QStringLiteral("absent value"), QStringLiteral("an empty cell: the curve has no sample at that time")},
     };
-    if (vt)
+    if (norm == CurveNorm::Vt)
         c.push_back({QStringLiteral("values"),
                      QStringLiteral("Vt = (F − F0)/(Fm − F0) with the header's F0 and Fm; empty when Fm is not above F0")});
+    else if (norm == CurveNorm::Wok)
+        c.push_back({QStringLiteral("values"),
+                     QStringLiteral("W_OK = (F − F0)/(FK − F0) with the header's F0 and FK on the curve; empty when FK is not above F0")});
+    else if (norm == CurveNorm::Woj)
+        c.push_back({QStringLiteral("values"),
+                     QStringLiteral("W_OJ = (F − F0)/(Fj − F0) with the header's F0 and Fj; empty when Fj is not above F0")});
     else
         c.push_back({QStringLiteral("values"), QStringLiteral("F, the detector's counts")});
     return c;

@@ -3,6 +3,7 @@
 // The sheet "about" every workbook ends with: the program and its version, what made the
 // workbook and from which files, the conventions of its values and, where a table has
 // quality flags, their legend.
+#include "analysis/curvenormalise.h"
 #include "data/sheettable.h"
 
 #include <QString>
@@ -15,8 +16,9 @@ namespace corvane {
 
 using Conventions = std::vector<std::pair<QString, QString>>;
 
-Conventions jipConventions();
-Conventions curvesConventions(bool vt);
+Conventions jipConventions(KTime k = KTime::At270us);
+// The values' convention of `corvane-cli curves` with --normalise `norm`.
+Conventions curvesConventions(CurveNorm norm);
 Conventions tableConventions();
 
 // `command` as it was given ("jip", "table"); `files` the data files read.

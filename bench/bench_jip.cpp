@@ -26,6 +26,7 @@ const QByteArray &bulkFile()
 
 } // namespace
 
+// The whole set (K at 270 µs, the steps found on the curve, every flag); budget 20 ms.
 static void BM_JipSetOf9999(benchmark::State &state)
 {
     auto s = std::make_unique<AppState>();

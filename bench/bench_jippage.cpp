@@ -82,3 +82,21 @@ static void BM_ChooseAnotherControlOf61(benchmark::State &st)
     }
 }
 BENCHMARK(BM_ChooseAnotherControlOf61)->Unit(benchmark::kMillisecond);
+
+// Choosing the other K time recomputes the 61 sets and redraws the page, here with the
+// L band (ΔW_OK) on the chart.
+static void BM_ChooseKTimeOf61WithTheLBand(benchmark::State &st)
+{
+    JipPageFixture f;
+    f.tick(60, true);
+    JipPage &page = f.windows->form2.jipPage();
+    page.chooseCurveView(VtView::DeltaWok);
+    bool at300 = false;
+    for (auto _ : st) {
+        at300 = !at300;
+        page.chooseKTime(at300 ? KTime::At300us : KTime::At270us);
+        benchmark::DoNotOptimize(f.windows->form2.grab());
+    }
+    page.chooseKTime(KTime::At270us);
+}
+BENCHMARK(BM_ChooseKTimeOf61WithTheLBand)->Unit(benchmark::kMillisecond);

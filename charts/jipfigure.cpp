@@ -12,6 +12,10 @@ std::span<const NormalisedViewInfo> normalisedViews()
     static const NormalisedViewInfo views[] = {
         {VtView::Vt, QStringLiteral("V (rel.)")},
         {VtView::DeltaVt, QStringLiteral("ΔV (rel.)")},
+        {VtView::Wok, QStringLiteral("W_OK (rel.)")},
+        {VtView::DeltaWok, QStringLiteral("ΔW_OK (rel.)")},
+        {VtView::Woj, QStringLiteral("W_OJ (rel.)")},
+        {VtView::DeltaWoj, QStringLiteral("ΔW_OJ (rel.)")},
     };
     return views;
 }

@@ -13,13 +13,14 @@ AxisSetup vtAxes(std::span<const VtCurve> curves, VtView view)
 {
     // The same logarithmic time axis as the curve page.
     AxisSetup a = axisSetup(AxisMode::Ojip, 0);
-    double lo = 0, hi = view == VtView::Vt ? 1.0 : 0.0;
+    const bool delta = isDeltaView(view);
+    double lo = 0, hi = delta ? 0.0 : 1.0;
     for (const VtCurve &c : curves)
         for (double v : c.values) {
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
-    if (view == VtView::DeltaVt) {
+    if (delta) {
         const double m = std::max({std::fabs(lo), std::fabs(hi), 0.05});
         lo = -m;
         hi = m;
@@ -38,13 +39,32 @@ QString vtLabelFormat(const AxisSetup &axes)
     return QStringLiteral("%.%1f").arg(decimals);
 }
 
+VtView withDelta(VtView v, bool delta)
+{
+    switch (v) {
+    case VtView::Vt:
+    case VtView::DeltaVt: return delta ? VtView::DeltaVt : VtView::Vt;
+    case VtView::Wok:
+    case VtView::DeltaWok: return delta ? VtView::DeltaWok : VtView::Wok;
+    case VtView::Woj:
+    case VtView::DeltaWoj: return delta ? VtView::DeltaWoj : VtView::Woj;
+    }
+    return v;
+}
+
 const std::vector<VtCurve> &vtCurvesOf(const JipComparison &cmp, VtView view, std::vector<VtCurve> &scratch)
 {
-    if (view == VtView::DeltaVt)
-        return cmp.deltaVt();
+    switch (view) {
+    case VtView::DeltaVt: return cmp.deltaVt();
+    case VtView::DeltaWok: return cmp.deltaWok();
+    case VtView::DeltaWoj: return cmp.deltaWoj();
+    case VtView::Vt:
+    case VtView::Wok:
+    case VtView::Woj: break;
+    }
     scratch.clear();
     for (const JipLine &l : cmp.lines())
-        scratch.push_back(l.vt);
+        scratch.push_back(view == VtView::Wok ? l.wok : view == VtView::Woj ? l.woj : l.vt);
     return scratch;
 }
 
@@ -52,7 +72,19 @@ VtMarks vtMarks(const JipComparison &cmp, VtView view)
 {
     VtMarks m;
     m.lines.assign(kFixedOjipMarkers.begin(), kFixedOjipMarkers.end());
+    for (OjipMarker &k : m.lines)
+        if (k.letter == 'K')
+            k.timeUs = kTimeUs(cmp.kTime());
     const auto &lines = cmp.lines();
+    std::vector<VtCurve> scratch;
+    const std::vector<VtCurve> &curves = vtCurvesOf(cmp, view, scratch);
+    // A sample's value on the curve at an exact sample time, if the curve has it.
+    const auto at = [](const VtCurve &c, double us) -> std::optional<double> {
+        for (size_t j = 0; j < c.values.size(); ++j)
+            if (double(sampleTimeUs(int(j))) == us)
+                return c.values[j];
+        return std::nullopt;
+    };
     std::optional<double> reference;
     if (cmp.hasControl())
         reference = lines[size_t(cmp.control())].set[JipParam::tFm];
@@ -60,16 +92,18 @@ VtMarks vtMarks(const JipComparison &cmp, VtView view)
         const auto &tfm = lines[i].set[JipParam::tFm];
         if (!reference && tfm)
             reference = tfm;
-        const VtCurve &c = view == VtView::Vt ? lines[i].vt : cmp.deltaVt()[i];
-        if (!tfm || c.absent())
+        const VtCurve &c = curves[i];
+        if (c.absent())
             continue;
-        // tFm is a sample time exactly: find that sample.
-        const double us = *tfm * 1000.0;
-        for (size_t j = 0; j < c.values.size(); ++j)
-            if (double(sampleTimeUs(int(j))) == us) {
-                m.peaks.push_back({us, c.values[j], lines[i].colour});
-                break;
-            }
+        // tFm and the found steps are sample times exactly: find those samples.
+        if (tfm)
+            if (const auto y = at(c, *tfm * 1000.0))
+                m.peaks.push_back({*tfm * 1000.0, *y, lines[i].colour});
+        if (isDeltaView(view))
+            continue;
+        for (const OjipMarker &step : detectedSteps(lines[i].set))
+            if (const auto y = at(c, step.timeUs))
+                m.steps.push_back({step.timeUs, *y, lines[i].colour});
     }
     if (reference)
         m.lines.push_back({'P', *reference * 1000.0});

@@ -12,7 +12,12 @@
 
 namespace corvane {
 
-enum class VtView : uint8_t { Vt, DeltaVt };
+// The normalised curves and their differences from the control: ΔW_OK is the L band,
+// ΔW_OJ the K band.
+enum class VtView : uint8_t { Vt, DeltaVt, Wok, DeltaWok, Woj, DeltaWoj };
+inline constexpr bool isDeltaView(VtView v) { return v == VtView::DeltaVt || v == VtView::DeltaWok || v == VtView::DeltaWoj; }
+// The same family with or without the difference from the control.
+VtView withDelta(VtView v, bool delta);
 
 // The curve chart's logarithmic time axis; the vertical range holds every value shown
 // (Vt: at least 0 to 1; ΔVt: symmetric about 0), padded and rounded to whole ticks.
@@ -31,9 +36,11 @@ struct VtMarks
 {
     std::vector<OjipMarker> lines;  // O, K, J, I and the reference P, each a labelled vertical line
     std::vector<VtDot> peaks;       // each curve's P: its value at its own tFm
+    std::vector<VtDot> steps;       // the J and I found on each curve (the curves, not their differences)
 };
 
-// P's line stands at the control's tFm, else at the first curve's that has one.
+// P's line stands at the control's tFm, else at the first curve's that has one; K's at
+// the comparison's K time.
 VtMarks vtMarks(const JipComparison &cmp, VtView view);
 
 // The curves a view shows, one per line (absent ones empty).

@@ -15,8 +15,8 @@
 
 namespace corvane {
 
-// Dashed vertical lines at the steps, their letters above the plot, and a ring on each
-// curve at its own peak.
+// Dashed vertical lines at the steps, their letters above the plot, a ring on each
+// curve at its own peak and a square at each step found on it.
 class OjipMarkLayer : public QGraphicsItem
 {
 public:
@@ -58,6 +58,12 @@ public:
         for (const VtDot &d : m_marks.peaks) {
             p.setPen(QPen(toQColor(d.colour), 1.5));
             p.drawEllipse(map.map(d.timeUs, d.y), 3.5, 3.5);
+        }
+        // The J and I found on the curve: a square, so they never read as a peak ring.
+        for (const VtDot &d : m_marks.steps) {
+            p.setPen(QPen(toQColor(d.colour), 1.5));
+            const QPointF c = map.map(d.timeUs, d.y);
+            p.drawRect(QRectF(c.x() - 3, c.y() - 3, 6, 6));
         }
         p.restore();
     }

@@ -28,4 +28,9 @@ int fail(int status, const Failure &failure)
     return fail(status, cliFailureText(failure));
 }
 
+void warn(const QString &message)
+{
+    std::fprintf(stderr, "corvane-cli: %s\n", displayName(message).toUtf8().constData());
+}
+
 } // namespace corvane::cli

@@ -48,5 +48,7 @@ int coreMain(AppArgs app, const ParsedArgs &args)
 // shown with its bytes marked.
 int fail(int status, const QString &message);
 int fail(int status, const Failure &failure);
+// Prints a warning to stderr; the command carries on.
+void warn(const QString &message);
 
 } // namespace corvane::cli

@@ -50,7 +50,8 @@ void appendLong(QByteArray &out, const std::vector<QByteArray> &groups, const st
     for (size_t p = 0; p < params.size(); ++p) {
         for (size_t g = 0; g < groups.size(); ++g) {
             const GroupComparison &c = r[p][g];
-            appendCell(out, QByteArrayView(params[p].name.data(), qsizetype(params[p].name.size())), ',');
+            // The wide column's name, as jip --format long names its parameters.
+            appendCell(out, QByteArrayView(params[p].column.data(), qsizetype(params[p].column.size())), ',');
             out += ',';
             appendView(out, params[p].unit);
             out += ',';

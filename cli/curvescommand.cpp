@@ -1,5 +1,6 @@
 // corvane-cli curves: every curve sample of the selected measurements, in the block
 // walk of the raw export, as tidy rows (long) or one row per curve (csv).
+#include "analysis/curvenormalise.h"
 #include "data/timebase.h"
 #include "cli/clidata.h"
 #include "cli/commands.h"
@@ -44,8 +45,8 @@ QByteArrayView extensionToken(CurveSection s)
 
 struct Normaliser
 {
-    bool vt = false;
-    std::optional<double> f0, fv;  // fv empty when Fm is not above F0
+    bool on = false;
+    CurveNormaliser map;  // span empty when the curve cannot be normalised
 };
 
 // Hands what `out` holds on to the output once it is a piece long, so a record of
@@ -71,12 +72,10 @@ struct LongVisitor
         appendInteger(out, timeUs);
         out += ',';
         appendInteger(out, f);
-        if (norm.vt) {
+        if (norm.on) {
             out += ',';
-            if (norm.fv) {
-                const double v = (double(f) - *norm.f0) / *norm.fv;
-                appendDouble(out, v == 0.0 ? 0.0 : v);
-            }
+            if (const auto v = norm.map(f))
+                appendDouble(out, *v);
         }
         out += '\n';
     }
@@ -132,12 +131,10 @@ struct WideVisitor
             out += ',';
             if (!f)
                 continue;
-            if (!norm.vt) {
+            if (!norm.on)
                 appendInteger(out, *f);
-            } else if (norm.fv) {
-                const double v = (double(*f) - *norm.f0) / *norm.fv;
-                appendDouble(out, v == 0.0 ? 0.0 : v);
-            }
+            else if (const auto v = norm.map(*f))
+                appendDouble(out, *v);
         }
         out += '\n';
         open = false;
@@ -178,11 +175,15 @@ int runCurves(const ParsedArgs &args)
     const QString format = args.value(QStringLiteral("--format"), QStringLiteral("long"));
     if (format != QLatin1String("csv") && format != QLatin1String("long"))
         return fail(2, QStringLiteral("curves: --format is csv or long"));
-    const QString normalise = args.value(QStringLiteral("--normalise"), QStringLiteral("none"));
-    if (normalise != QLatin1String("none") && normalise != QLatin1String("vt"))
-        return fail(2, QStringLiteral("curves: --normalise is none or vt"));
+    const std::optional<CurveNorm> normalise =
+        curveNormFromText(args.value(QStringLiteral("--normalise"), QStringLiteral("none")).toStdString());
+    if (!normalise)
+        return fail(2, QStringLiteral("curves: --normalise is none, vt, wok or woj"));
+    const std::optional<KTime> k = kTimeFromText(args.value(QStringLiteral("--k-time"), QStringLiteral("270")).toStdString());
+    if (!k)
+        return fail(2, QStringLiteral("curves: --k-time is 270 or 300"));
     const bool wide = format == QLatin1String("csv");
-    const bool vt = normalise == QLatin1String("vt");
+    const bool normalised = *normalise != CurveNorm::None;
     // A workbook holds one row per curve; the long form has more rows than a sheet takes.
     const QString outPath = args.value(QStringLiteral("-o"));
     OutputKind kind;
@@ -199,7 +200,12 @@ int runCurves(const ParsedArgs &args)
             out += "us";
         }
     } else {
-        out += vt ? ",time_us,F,Vt" : ",time_us,F";
+        out += ",time_us,F";
+        if (normalised) {
+            out += ',';
+            const std::string_view column = curveNormColumn(*normalise);
+            out.append(column.data(), qsizetype(column.size()));
+        }
     }
     out += '\n';
     // Millions of rows are written in pieces, never held whole.
@@ -219,10 +225,9 @@ int runCurves(const ParsedArgs &args)
                 const RecordHeader h(s.MeasurementBuffer, s.RecordIndex[size_t(i)].offset);
                 const QByteArray cells = curveRecordCells(fileUtf8, i + 1, h);
                 Normaliser norm;
-                norm.vt = vt;
-                norm.f0 = h.F0();
-                if (h.Fm() > h.F0())
-                    norm.fv = double(h.Fm()) - double(h.F0());
+                norm.on = normalised;
+                if (normalised)
+                    norm.map = curveNormaliser(s.MeasurementBuffer, h.offset(), *normalise, *k);
                 if (wide) {
                     WideVisitor v{out, cells, norm, spill};
                     walkRecordCurves(s.MeasurementBuffer, h, v);
@@ -243,9 +248,13 @@ int runCurves(const ParsedArgs &args)
         produce(buffer);
         if (status != 0)
             return status;
-        const QString command = vt ? QStringLiteral("curves --format csv --normalise vt") : QStringLiteral("curves --format csv");
+        QString command = QStringLiteral("curves --format csv");
+        if (normalised)
+            command += QStringLiteral(" --normalise ") + args.value(QStringLiteral("--normalise"));
+        if (*normalise == CurveNorm::Wok)
+            command += QStringLiteral(" --k-time %1").arg(kTimeUs(*k));
         if (const MaybeFailure f = writeCsvWorkbook(outputTarget(args), csv, ',', QStringLiteral("curves"),
-                                         aboutSheet(command, args.files, curvesConventions(vt), false)))
+                                                    aboutSheet(command, args.files, curvesConventions(*normalise), false)))
             return fail(1, *f);
         return 0;
     }

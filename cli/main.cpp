@@ -31,11 +31,13 @@ const std::vector<Command> &commands()
          plotMain},
         {"table", "table FILE.bin [--select 1,3,5] [-o OUT.csv|OUT.xlsx]", {{QStringLiteral("--select")}, {QStringLiteral("-o")}},
          coreMain<runTable>},
-        {"jip", "jip FILE.bin... [--select 1,3,5] [--format csv|tsv|long] [--group-by name|stem] [-o OUT|OUT.xlsx]",
-         {{QStringLiteral("--select")}, {QStringLiteral("--format")}, {QStringLiteral("--group-by")}, {QStringLiteral("-o")}},
+        {"jip", "jip FILE.bin... [--select 1,3,5] [--k-time 270|300] [--format csv|tsv|long] [--group-by name|stem] [-o OUT|OUT.xlsx]",
+         {{QStringLiteral("--select")}, {QStringLiteral("--k-time")}, {QStringLiteral("--format")}, {QStringLiteral("--group-by")},
+          {QStringLiteral("-o")}},
          coreMain<runJip>, true},
-        {"curves", "curves FILE.bin... [--select 1,3,5] [--normalise none|vt] [--format csv|long] [-o OUT|OUT.xlsx]",
-         {{QStringLiteral("--select")}, {QStringLiteral("--normalise")}, {QStringLiteral("--format")}, {QStringLiteral("-o")}},
+        {"curves", "curves FILE.bin... [--select 1,3,5] [--normalise none|vt|wok|woj] [--k-time 270|300] [--format csv|long] [-o OUT|OUT.xlsx]",
+         {{QStringLiteral("--select")}, {QStringLiteral("--normalise")}, {QStringLiteral("--k-time")}, {QStringLiteral("--format")},
+          {QStringLiteral("-o")}},
          coreMain<runCurves>, true},
         {"quench", "quench FILE.bin... [--select 1,3,5] [--format csv|long] [-o OUT]",
          {{QStringLiteral("--select")}, {QStringLiteral("--format")}, {QStringLiteral("-o")}}, coreMain<runQuench>, true},
@@ -78,7 +80,7 @@ int help()
     std::fputs("\nquality flags (jip, column flags, separated by ';'):\n", stdout);
     for (const QualityFlagInfo &f : qualityFlagLegend())
         std::fprintf(stdout, "  %-8.*s %.*s\n", int(f.code.size()), f.code.data(), int(f.meaning.size()), f.meaning.data());
-    std::fputs("Flags inform; they never change a value. An absent value is an empty cell.\n", stdout);
+    std::fputs("Flags inform; they never change a value. An unflagged row says OK. An absent value is an empty cell.\n", stdout);
     std::fputs("\nquenching flags (quench, column flags, separated by ';'):\n", stdout);
     for (const QuenchFlagInfo &f : quenchFlagLegend())
         std::fprintf(stdout, "  %-8.*s %.*s\n", int(f.code.size()), f.code.data(), int(f.meaning.size()), f.meaning.data());

@@ -35,7 +35,10 @@ QByteArray measurementCells(QByteArrayView file, int line, const RecordHeader &h
     out += separator;
     out.append(kindToken(h.Kind()));
     out += separator;
-    out.append(isoTime(h));
+    // An impossible date (flag BADTIME) leaves the cell empty, so that R and pandas
+    // still read the column as date-times.
+    if (isPlausibleTime(h))
+        out.append(isoTime(h));
     out += separator;
     return out;
 }

@@ -16,7 +16,8 @@ QByteArray isoTime(const RecordHeader &header);
 QByteArrayView kindToken(Kind kind);
 
 // The measurement columns every tidy row starts with: file, line (from 1), name,
-// number, kind, time; each followed by the separator.
+// number, kind, time (empty when the stored date is impossible); each followed by the
+// separator.
 QByteArray measurementCells(QByteArrayView file, int line, const RecordHeader &header, char separator);
 // The shorter start of a curve-sample row: file, line, name, kind.
 QByteArray curveRecordCells(QByteArrayView file, int line, const RecordHeader &header);

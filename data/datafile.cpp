@@ -36,6 +36,7 @@ public:
     }
     void skip(qsizetype n) { m_pos += n; }
     bool hasByte() const { return m_pos < m_bytes.size(); }
+    qsizetype remaining() const { return m_bytes.size() - m_pos; }
 
 private:
     QByteArrayView m_bytes;
@@ -59,7 +60,10 @@ LoadResult loadDataFile(QByteArrayView file, MeasurementBuffer &out)
                 ++r.recordCount;
             uint8_t *block = out.writable(p, kBlockSize).data();
             block[0] = b;
+            const qsizetype real = src.remaining();
             src.read(block + 1, kBlockSize - 1);
+            if (real < qsizetype(kBlockSize) - 1 && out.fileEnd() == kBufferSize)
+                out.setFileEnd(p + 1 + uint32_t(std::max<qsizetype>(real, 0)));
             p += kBlockSize;
             continue;
         }

@@ -19,6 +19,7 @@ void MeasurementBuffer::clear()
 {
     std::fill_n(m_bytes.begin(), m_used, uint8_t{0});
     m_used = 0;
+    m_fileEnd = kBufferSize;
 }
 
 void MeasurementBuffer::copyFrom(const MeasurementBuffer &other)
@@ -29,6 +30,7 @@ void MeasurementBuffer::copyFrom(const MeasurementBuffer &other)
     if (m_used > other.m_used)
         std::fill(m_bytes.begin() + other.m_used, m_bytes.begin() + m_used, uint8_t{0});
     m_used = other.m_used;
+    m_fileEnd = other.m_fileEnd;
 }
 
 uint16_t MeasurementBuffer::u16(uint64_t offset) const

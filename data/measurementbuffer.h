@@ -48,6 +48,11 @@ public:
     std::span<uint8_t> writable(uint64_t offset, uint32_t length);
     // Every byte from here to the end is zero.
     uint32_t usedEnd() const { return m_used; }
+    // Where the bytes of a file cut short inside a block end: the loading rules read
+    // 0xFF from there on, and those words are no measurement. The whole buffer when
+    // nothing was cut (an upload, a whole file).
+    uint32_t fileEnd() const { return m_fileEnd; }
+    void setFileEnd(uint32_t end) { m_fileEnd = end < kBufferSize ? end : kBufferSize; }
 
     void clear();
     // Becomes a copy of `other` without giving up its own allocation.
@@ -56,6 +61,7 @@ public:
     {
         m_bytes.swap(other.m_bytes);
         std::swap(m_used, other.m_used);
+        std::swap(m_fileEnd, other.m_fileEnd);
     }
 
     uint8_t byteAt(uint64_t offset) const { return offset < kBufferSize ? m_bytes[offset] : 0; }
@@ -69,6 +75,7 @@ public:
 private:
     std::vector<uint8_t> m_bytes;
     uint32_t m_used = 0;
+    uint32_t m_fileEnd = kBufferSize;
 };
 
 } // namespace corvane

@@ -66,6 +66,17 @@ void appendMeasurementTime(QByteArray &out, const RecordHeader &h, TimeStyle sty
     appendZeroPadded(out, h.Second(), 2);
 }
 
+bool isPlausibleTime(const RecordHeader &h)
+{
+    const unsigned y = h.Year(), m = h.Month(), d = h.Day();
+    if (y < 1900 || y > 2099 || m < 1 || m > 12 || d < 1)
+        return false;
+    constexpr unsigned kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    const unsigned days = kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+    return d <= days && h.Hour() < 24 && h.Minute() < 60 && h.Second() < 60;
+}
+
 QString measurementTimeText(const RecordHeader &h)
 {
     QByteArray t;

@@ -21,6 +21,11 @@ enum class TimeStyle { Display, Iso };
 void appendMeasurementTime(QByteArray &out, const RecordHeader &header, TimeStyle style = TimeStyle::Display);
 QString measurementTimeText(const RecordHeader &header);
 
+// Whether the stored date and time is a real one (a calendar date, a time of day) in
+// the years 1900..2099, so that R and pandas parse its ISO text. Month 13, day 0 or
+// 0000-00-00 are not.
+bool isPlausibleTime(const RecordHeader &header);
+
 // Integer with at least `digits` digits, leading zeros ("0000", "00").
 void appendZeroPadded(QByteArray &out, unsigned value, int digits);
 QByteArray zeroPadded(unsigned value, int digits);

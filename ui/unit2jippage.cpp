@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableView>
@@ -80,6 +81,35 @@ namespace {
 
 constexpr int kRowHeight = 24;
 
+// The K time the user chose last, in the user's configuration file.
+const QString kKTimeKey = QStringLiteral("jip/kTimeUs");
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("corvane"), QStringLiteral("corvane"));
+}
+
+KTime rememberedKTime()
+{
+    return settings().value(kKTimeKey, 270).toInt() == 300 ? KTime::At300us : KTime::At270us;
+}
+
+// The curve families of the chart, in the box's order: the curve, then its difference.
+constexpr VtView kCurveFamilies[] = {VtView::Vt, VtView::Wok, VtView::Woj};
+
+QString curveTitle(VtView v)
+{
+    switch (v) {
+    case VtView::Vt: return QStringLiteral("Vt");
+    case VtView::DeltaVt: return QStringLiteral("ΔVt");
+    case VtView::Wok: return QStringLiteral("W_OK");
+    case VtView::DeltaWok: return QStringLiteral("ΔW_OK（L 带）");
+    case VtView::Woj: return QStringLiteral("W_OJ");
+    case VtView::DeltaWoj: return QStringLiteral("ΔW_OJ（K 带）");
+    }
+    return {};
+}
+
 QPushButton *button(const QString &text, const QString &name, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -115,6 +145,16 @@ JipPage::JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider 
     m_controlBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_controlBox->setMinimumContentsLength(12);
     top->addWidget(m_controlBox);
+    top->addSpacing(16);
+    top->addWidget(new QLabel(QStringLiteral("K 步"), this));
+    m_kBox = new QComboBox(this);
+    m_kBox->setObjectName(QStringLiteral("CBoxKTime"));
+    m_kBox->addItem(QStringLiteral("270 µs"), 270);
+    m_kBox->addItem(QStringLiteral("300 µs"), 300);
+    m_kTime = rememberedKTime();
+    m_kBox->setCurrentIndex(m_kTime == KTime::At300us ? 1 : 0);
+    m_kBox->setToolTip(QStringLiteral("FK 取 270 µs（F0 后 0.25 ms，文献通用）或 300 µs（与参数表的 Mo 相同）"));
+    top->addWidget(m_kBox);
     top->addSpacing(16);
     auto *tableGroup = new QButtonGroup(this);
     m_valuesButton = radio(QStringLiteral("数值"), QStringLiteral("RdBtnJipValues"), tableGroup, this);
@@ -152,6 +192,11 @@ JipPage::JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider 
     m_vtButton = radio(QStringLiteral("Vt"), QStringLiteral("RdBtnVt"), curveGroup, charts);
     m_deltaButton = radio(QStringLiteral("ΔVt"), QStringLiteral("RdBtnDVt"), curveGroup, charts);
     m_vtButton->setChecked(true);
+    m_curveBox = new QComboBox(charts);
+    m_curveBox->setObjectName(QStringLiteral("CBoxCurves"));
+    for (VtView v : kCurveFamilies)
+        m_curveBox->addItem(curveTitle(v), int(v));
+    vtBar->addWidget(m_curveBox);
     vtBar->addWidget(m_vtButton);
     vtBar->addWidget(m_deltaButton);
     vtBar->addStretch(1);
@@ -186,7 +231,12 @@ JipPage::JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider 
     connect(m_relativeButton, &QRadioButton::toggled, this,
             [this](bool on) { chooseTableView(on ? JipTableView::Relative : JipTableView::Values); });
     connect(m_deltaButton, &QRadioButton::toggled, this,
-            [this](bool on) { chooseCurveView(on ? VtView::DeltaVt : VtView::Vt); });
+            [this](bool on) { chooseCurveView(withDelta(m_curveView, on)); });
+    connect(m_curveBox, &QComboBox::activated, this, [this](int index) {
+        chooseCurveView(withDelta(VtView(m_curveBox->itemData(index).toInt()), isDeltaView(m_curveView)));
+    });
+    connect(m_kBox, &QComboBox::activated, this,
+            [this](int index) { chooseKTime(m_kBox->itemData(index).toInt() == 300 ? KTime::At300us : KTime::At270us); });
     connect(saveTable, &QPushButton::clicked, this, &JipPage::BtnSaveJipClick);
     connect(saveVt, &QPushButton::clicked, this, &JipPage::BtnSaveVtClick);
     connect(saveRadar, &QPushButton::clicked, this, &JipPage::BtnSaveRadarClick);
@@ -205,7 +255,7 @@ void JipPage::refresh(const std::vector<int> &lines)
     m_names.reserve(m_lines.size());
     for (int line : m_lines)
         m_names.push_back(listLineText(RecordHeader(m_state.MeasurementBuffer, m_state.RecordIndex[size_t(line)].offset)));
-    m_cmp.build(m_state.MeasurementBuffer, m_state.RecordIndex, m_lines);
+    m_cmp.build(m_state.MeasurementBuffer, m_state.RecordIndex, m_lines, m_kTime);
     // The control stays while its line stays ticked.
     const auto at = std::find(m_lines.begin(), m_lines.end(), m_controlLine);
     if (at == m_lines.end())
@@ -269,10 +319,23 @@ void JipPage::chooseTableView(JipTableView view)
     showTable();
 }
 
+void JipPage::chooseKTime(KTime k)
+{
+    {
+        const QSignalBlocker block(m_kBox);
+        m_kBox->setCurrentIndex(k == KTime::At300us ? 1 : 0);
+    }
+    if (k == m_kTime)
+        return;
+    m_kTime = k;
+    settings().setValue(kKTimeKey, kTimeUs(k));
+    refresh(m_lines);
+}
+
 void JipPage::chooseCurveView(VtView view)
 {
-    if (view == VtView::DeltaVt && !m_cmp.hasControl())
-        view = VtView::Vt;
+    if (isDeltaView(view) && !m_cmp.hasControl())
+        view = withDelta(view, false);
     if (view == m_curveView)
         return;
     m_curveView = view;
@@ -286,13 +349,17 @@ void JipPage::updateViewButtons()
     const bool control = m_cmp.hasControl();
     if (!control) {
         m_tableView = JipTableView::Values;
-        m_curveView = VtView::Vt;
+        m_curveView = withDelta(m_curveView, false);
     }
-    const QSignalBlocker b1(m_valuesButton), b2(m_relativeButton), b3(m_vtButton), b4(m_deltaButton);
+    const QSignalBlocker b1(m_valuesButton), b2(m_relativeButton), b3(m_vtButton), b4(m_deltaButton), b5(m_curveBox);
     m_relativeButton->setEnabled(control);
     m_deltaButton->setEnabled(control);
     (m_tableView == JipTableView::Relative ? m_relativeButton : m_valuesButton)->setChecked(true);
-    (m_curveView == VtView::DeltaVt ? m_deltaButton : m_vtButton)->setChecked(true);
+    (isDeltaView(m_curveView) ? m_deltaButton : m_vtButton)->setChecked(true);
+    const VtView family = withDelta(m_curveView, false);
+    m_curveBox->setCurrentIndex(std::max(0, m_curveBox->findData(int(family))));
+    m_vtButton->setText(curveTitle(family));
+    m_deltaButton->setText(curveTitle(withDelta(family, true)));
 }
 
 void JipPage::showTable()
@@ -333,9 +400,10 @@ QString JipPage::controlName() const
 
 void JipPage::showPictures()
 {
-    const bool delta = m_curveView == VtView::DeltaVt;
+    const bool delta = isDeltaView(m_curveView);
     m_vtChart->showCurves(m_cmp, m_curveView,
-                          delta ? QStringLiteral("ΔVt（对照：%1）").arg(controlName()) : QStringLiteral("Vt"));
+                          delta ? QStringLiteral("%1（对照：%2）").arg(curveTitle(m_curveView), controlName())
+                                : curveTitle(m_curveView));
     m_radar->setPicture(radarPicture(m_cmp, m_cmp.hasControl() ? QStringLiteral("相对于对照：%1").arg(controlName())
                                                                : QStringLiteral("雷达图：请选择对照")));
 }

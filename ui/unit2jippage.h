@@ -41,12 +41,17 @@ public:
     int controlLine() const { return m_controlLine; }
     void chooseTableView(JipTableView view);
     void chooseCurveView(VtView view);
+    // Where FK is read; remembered between sessions.
+    void chooseKTime(KTime k);
+    KTime kTime() const { return m_kTime; }
 
     const JipComparison &comparison() const { return m_cmp; }
     JipTableView tableView() const { return m_tableView; }
     VtView curveView() const { return m_curveView; }
     QTableView *table() const { return m_table; }
     QComboBox *controlBox() const { return m_controlBox; }
+    QComboBox *kTimeBox() const { return m_kBox; }
+    QComboBox *curveBox() const { return m_curveBox; }
     VtChart &vtChart() const { return *m_vtChart; }
     RadarChart &radarChart() const { return *m_radar; }
 
@@ -77,9 +82,12 @@ private:
     int m_controlLine = -1;
     JipTableView m_tableView = JipTableView::Values;
     VtView m_curveView = VtView::Vt;
+    KTime m_kTime = KTime::At270us;
     bool m_stale = false;
 
     QComboBox *m_controlBox = nullptr;
+    QComboBox *m_kBox = nullptr;
+    QComboBox *m_curveBox = nullptr;
     QRadioButton *m_valuesButton = nullptr;
     QRadioButton *m_relativeButton = nullptr;
     QRadioButton *m_vtButton = nullptr;

@@ -1,3 +1,4 @@
+#include "analysis/curvenormalise.h"
 #include "analysis/jipcomparison.h"
 #include "data/timebase.h"
 #include "sim/databuilder.h"
@@ -141,13 +142,15 @@ TEST(JipComparison, MarkersAtTheStepsAndTheOwnPeak)
     JipSet set;
     set.values[size_t(P::tFm)] = 200.0;
     const std::vector<OjipMarker> m = ojipMarkers(set);
-    const std::vector<std::pair<char, double>> expected = {{'O', 20}, {'K', 300}, {'J', 2000}, {'I', 30000}, {'P', 200000}};
+    const std::vector<std::pair<char, double>> expected = {{'O', 20}, {'K', 270}, {'J', 2000}, {'I', 30000}, {'P', 200000}};
     ASSERT_EQ(m.size(), expected.size());
     for (size_t i = 0; i < m.size(); ++i) {
         EXPECT_EQ(m[i].letter, expected[i].first);
         EXPECT_DOUBLE_EQ(m[i].timeUs, expected[i].second);
     }
     EXPECT_EQ(ojipMarkers(JipSet{}).size(), 4u) << "no tFm, no P";
+    set.kTime = KTime::At300us;
+    EXPECT_EQ(ojipMarkers(set)[1].timeUs, 300.0) << "K where the set read FK";
 }
 
 // Line 0 F0 500/Fm 2500, line 1 F0 400/Fm 2400 (the control), line 2 without a curve,
@@ -222,7 +225,8 @@ TEST(JipComparison, AControlWithAbsentOrZeroValuesGivesEmptyRatios)
     const ComparisonFile f;
     JipComparison cmp;
     const std::vector<int> lines = {0, 1, 2, 3};
-    cmp.build(f.buffer, f.index, lines);
+    // The fixture's Mo = 0 is at F300µs.
+    cmp.build(f.buffer, f.index, lines, KTime::At300us);
     const auto rel = [&](int line, P p) { return cmp.relative()[size_t(line)][size_t(p)]; };
 
     // Control without a curve: every curve-based ratio is empty, header ones stay.
@@ -252,4 +256,73 @@ TEST(JipComparison, LinesOutsideTheIndexAreSkipped)
     cmp.build(f.buffer, f.index, lines);
     ASSERT_EQ(cmp.lines().size(), 1u);
     EXPECT_EQ(cmp.lines()[0].line, 0);
+}
+
+// W_OK and W_OJ by hand: F0 500, FK 800 (at 270 µs), F300µs 900, Fj 1100.
+TEST(JipComparison, WCurvesNormaliseToKAndJ)
+{
+    CurveSamples c = flatCurve(500, 900, 650, 2500);
+    c[26] = 800;
+    auto buffer = std::make_unique<MeasurementBuffer>();
+    DataBuilder b;
+    b.addHeader(header(500, 1100, 1700, 2500));
+    b.addCurve(c);
+    b.addHeader(header(500, 500, 1700, 2500));  // Fj at F0: no W_OJ
+    b.addCurve(c);
+    b.loadInto(*buffer);
+
+    const JipSet set = jipTest(*buffer, 0);
+    const VtCurve wok = wokCurve(*buffer, 0, set), woj = wojCurve(*buffer, 0, set);
+    ASSERT_EQ(wok.values.size(), size_t(kCurveSamples));
+    EXPECT_DOUBLE_EQ(wok.values[0], 0.0);
+    EXPECT_DOUBLE_EQ(wok.values[26], 1.0);
+    EXPECT_DOUBLE_EQ(wok.values[50], 0.5);         // (650 − 500)/300
+    EXPECT_DOUBLE_EQ(woj.values[50], 0.25);        // (650 − 500)/600
+    EXPECT_DOUBLE_EQ(woj.values[100], 2000.0 / 600.0);
+
+    // K at 300 µs moves W_OK's span, the command's normaliser agrees with the chart's.
+    const CurveNormaliser at300 = curveNormaliser(*buffer, 0, CurveNorm::Wok, KTime::At300us);
+    EXPECT_EQ(at300(650), 150.0 / 400.0);
+    EXPECT_EQ(curveNormaliser(*buffer, 0, CurveNorm::Wok, KTime::At270us)(650), wok.values[50]);
+    EXPECT_EQ(curveNormaliser(*buffer, 0, CurveNorm::Woj, KTime::At270us)(650), woj.values[50]);
+    EXPECT_EQ(curveNormaliser(*buffer, 0, CurveNorm::Vt, KTime::At270us)(650), 150.0 / 2000.0);
+    EXPECT_FALSE(curveNormaliser(*buffer, 0, CurveNorm::None, KTime::At270us)(650));
+
+    // Fj at F0: W_OJ undefined, W_OK still there.
+    const JipSet flatJ = jipTest(*buffer, 2 * kBlockSize);
+    EXPECT_TRUE(wojCurve(*buffer, 2 * kBlockSize, flatJ).absent());
+    EXPECT_FALSE(wokCurve(*buffer, 2 * kBlockSize, flatJ).absent());
+    EXPECT_FALSE(curveNormaliser(*buffer, 2 * kBlockSize, CurveNorm::Woj, KTime::At270us)(650));
+
+    struct Text { const char *text; std::optional<CurveNorm> norm; };
+    for (const Text &t : {Text{"none", CurveNorm::None}, Text{"vt", CurveNorm::Vt}, Text{"wok", CurveNorm::Wok},
+                          Text{"woj", CurveNorm::Woj}, Text{"W_OK", std::nullopt}})
+        EXPECT_EQ(curveNormFromText(t.text), t.norm) << t.text;
+}
+
+TEST(JipComparison, WBandsAgainstTheControl)
+{
+    // Two lines differing only at sample 50: ΔW_OK and ΔW_OJ there, zero elsewhere.
+    CurveSamples c = flatCurve(500, 800, 650, 2500);
+    c[26] = 800;
+    CurveSamples d = c;
+    d[50] = 710;
+    auto buffer = std::make_unique<MeasurementBuffer>();
+    DataBuilder b;
+    b.addHeader(header(500, 1100, 1700, 2500));
+    b.addCurve(c);
+    b.addHeader(header(500, 1100, 1700, 2500));
+    b.addCurve(d);
+    b.loadInto(*buffer);
+    RecordIndex index{};
+    index[0].offset = 0;
+    index[1].offset = 2 * kBlockSize;
+    JipComparison cmp;
+    const int lines[] = {0, 1};
+    cmp.build(*buffer, index, lines);
+    cmp.setControl(0);
+    EXPECT_DOUBLE_EQ(cmp.deltaWok()[1].values[50], 60.0 / 300.0);
+    EXPECT_DOUBLE_EQ(cmp.deltaWoj()[1].values[50], 60.0 / 600.0);
+    EXPECT_EQ(cmp.deltaWok()[1].values[49], 0.0);
+    EXPECT_TRUE(cmp.deltaWok()[0].values[50] == 0.0);
 }

@@ -1,4 +1,7 @@
+#include "analysis/curvehelpers.h"
 #include "analysis/jiptest.h"
+#include "data/datafile.h"
+#include "data/timebase.h"
 #include "data/record.h"
 #include "sim/databuilder.h"
 
@@ -14,10 +17,11 @@ namespace {
 
 using P = JipParam;
 
-// F0 500, Fj 1100, Fi 1700, Fm 2500, FK 800: numbers easy to follow by hand.
+// F0 500, Fj 1100, Fi 1700, Fm 2500, FK 800, F150µs 700: numbers easy to follow by hand.
 JipInputs handInputs()
 {
     JipInputs in;
+    in.F150us = 700;
     in.F0 = 500;
     in.Fj = 1100;
     in.Fi = 1700;
@@ -57,14 +61,18 @@ HeaderFields cleanHeader(uint16_t kind = 1)
     return h;
 }
 
-// 1000 everywhere, F20µs 500, FK 800 and the peak 2500 at sample 100 (200 ms).
+// 1000 everywhere, F20µs 500, FK 800 at both K times, the stored Fj and Fi at 2 ms and
+// 30 ms, and the peak 2500 at sample 100 (200 ms).
 CurveSamples cleanCurve()
 {
     CurveSamples s;
     s.fill(1000);
     s[0] = 500;
     s[1] = 500;
+    s[26] = 800;
     s[29] = 800;
+    s[46] = 1100;
+    s[83] = 1700;
     s[100] = 2500;
     return s;
 }
@@ -227,7 +235,8 @@ TEST(JipTest, GuardsLeaveValuesAbsent)
             in.noCurve = true;
         }
         const JipSet s = jipFromInputs(in);
-        for (int p = 0; p < kJipParams; ++p)
+        // The rest of the set has its own table (NewValuesFollowTheGuards).
+        for (int p = 0; p < int(P::RCABS); ++p)
             EXPECT_EQ(s.values[size_t(p)].has_value(), !c.absent.count(P(p))) << jipParamInfo()[size_t(p)].name;
         EXPECT_TRUE(s.flags.has(QualityFlag::Absent));
         EXPECT_FALSE(anyNonFinite(s));
@@ -244,12 +253,39 @@ TEST(JipTest, FlagsOfRecords)
     };
     const Case cases[] = {
         {"clean", [](HeaderFields &, CurveSamples &) {}, ""},
-        {"Fm not above F0", [](HeaderFields &h, CurveSamples &) { h.Fm = 500; h.Fi = 500; h.Fj = 500; }, "FM<=F0;ABSENT"},
-        {"Fi above Fm", [](HeaderFields &h, CurveSamples &) { h.Fi = 2600; }, "ORDER"},
-        {"Fj below F0", [](HeaderFields &h, CurveSamples &) { h.Fj = 400; }, "ORDER"},
+        // The stored values no longer match the curve either.
+        {"Fm not above F0", [](HeaderFields &h, CurveSamples &) { h.Fm = 500; h.Fi = 500; h.Fj = 500; },
+         "FM<=F0;FJDEV;FIDEV;FMDEV;ABSENT"},
+        // Vi > 1: PItotal < 0 has no logarithm.
+        {"Fi above Fm", [](HeaderFields &h, CurveSamples &) { h.Fi = 2600; }, "ORDER;FIDEV;ABSENT"},
+        {"Fj below F0", [](HeaderFields &h, CurveSamples &) { h.Fj = 400; }, "ORDER;FJDEV"},
         {"peak at 1 s", [](HeaderFields &, CurveSamples &c) { c[117] = 2600; }, "SAT"},
-        {"overflow", [](HeaderFields &, CurveSamples &c) { c[50] = 65535; }, "OVF"},
-        {"FK below F0", [](HeaderFields &, CurveSamples &c) { c[29] = 499; }, "FK<F0"},
+        {"overflow, far above Fm", [](HeaderFields &, CurveSamples &c) { c[50] = 65535; }, "OVF;FMDEV"},
+        // Mo < 0: PIabs < 0 has no logarithm.
+        {"FK below F0", [](HeaderFields &, CurveSamples &c) { c[26] = 499; }, "FK<F0;ABSENT"},
+        {"F300us below F0 is not FK at 270 us", [](HeaderFields &, CurveSamples &c) { c[29] = 499; }, ""},
+        {"maximum held 4 samples", [](HeaderFields &, CurveSamples &c) { c[101] = c[102] = c[103] = 2500; }, ""},
+        {"maximum held 5 samples", [](HeaderFields &, CurveSamples &c) { c[101] = c[102] = c[103] = c[104] = 2500; }, "PLATEAU"},
+        {"saturated detector from 50 ms to 1 s", [](HeaderFields &h, CurveSamples &c) {
+             h.Fm = 4073;
+             for (int j = 85; j < 118; ++j)
+                 c[size_t(j)] = 4073;
+         }, "PLATEAU"},
+        {"F2ms 10 % above Fj is still fine", [](HeaderFields &, CurveSamples &c) { c[46] = 1210; }, ""},
+        {"F2ms just over 10 % above Fj", [](HeaderFields &, CurveSamples &c) { c[46] = 1211; }, "FJDEV"},
+        {"F2ms just over 10 % below Fj", [](HeaderFields &, CurveSamples &c) { c[46] = 989; }, "FJDEV"},
+        {"F30ms 10 % below Fi is still fine", [](HeaderFields &, CurveSamples &c) { c[83] = 1530; }, ""},
+        {"F30ms just over 10 % below Fi", [](HeaderFields &, CurveSamples &c) { c[83] = 1529; }, "FIDEV"},
+        {"maximum 10 % above Fm is still fine", [](HeaderFields &, CurveSamples &c) { c[100] = 2750; }, ""},
+        {"maximum just over 10 % above Fm", [](HeaderFields &, CurveSamples &c) { c[100] = 2751; }, "FMDEV"},
+        {"maximum just over 10 % below Fm", [](HeaderFields &, CurveSamples &c) { c[100] = 2249; }, "FMDEV"},
+        {"month 13", [](HeaderFields &h, CurveSamples &) { h.Month = 13; }, "BADTIME"},
+        {"day 0", [](HeaderFields &h, CurveSamples &) { h.Day = 0; }, "BADTIME"},
+        {"0000-00-00", [](HeaderFields &h, CurveSamples &) { h.Year = 0; h.Month = 0; h.Day = 0; }, "BADTIME"},
+        {"29 February of a common year", [](HeaderFields &h, CurveSamples &) { h.Month = 2; h.Day = 29; }, "BADTIME"},
+        {"29 February of a leap year", [](HeaderFields &h, CurveSamples &) { h.Year = 2012; h.Month = 2; h.Day = 29; }, ""},
+        {"31 December 23:59:59", [](HeaderFields &h, CurveSamples &) { h.Month = 12; h.Day = 31; h.Hour = 23; h.Minute = 59; h.Second = 59; }, ""},
+        {"hour 24", [](HeaderFields &h, CurveSamples &) { h.Hour = 24; }, "BADTIME"},
         {"F20us 10 % above F0 is still fine", [](HeaderFields &, CurveSamples &c) { c[1] = 550; }, ""},
         {"F20us just over 10 % above F0", [](HeaderFields &, CurveSamples &c) { c[1] = 551; }, "F0DEV"},
         {"F20us 10 % below F0 is still fine", [](HeaderFields &, CurveSamples &c) { c[1] = 450; }, ""},
@@ -369,6 +405,142 @@ TEST(JipTest, ColumnNamesAreUniqueAndCarryUnits)
             EXPECT_NE(p.column, p.name) << "a column with a unit names it";
         }
     }
-    EXPECT_EQ(jipParamInfo()[size_t(P::Area)].column, "Area_ms");
+    EXPECT_EQ(jipParamInfo()[size_t(P::Area)].column, "Area_counts_ms");
     EXPECT_EQ(jipParamInfo()[size_t(P::Mo)].column, "Mo_per_ms");
+}
+
+TEST(JipTest, RestOfTheSetByHand)
+{
+    const JipSet s = jipFromInputs(handInputs());
+    expectValue(s, P::RCABS, 0.4);          // φPo·Vj/Mo = 0.8 · 0.3 / 0.6
+    expectValue(s, P::GammaRC, 0.4 / 1.4);  // γRC/(1 − γRC) = 0.4
+    expectValue(s, P::REoCSo, 160);         // φRo·F0 = 0.32 · 500
+    expectValue(s, P::AbsCSm, 2500);
+    expectValue(s, P::TRoCSm, 2000);  // 0.8 · 2500
+    expectValue(s, P::EToCSm, 1400);  // 0.56 · 2500
+    expectValue(s, P::DIoCSm, 500);
+    expectValue(s, P::REoCSm, 800);   // 0.32 · 2500
+    expectValue(s, P::RCCSm, 1000);   // 0.8 · 0.5 · 2500
+    expectValue(s, P::VK, 0.15);      // 300 / 2000
+    expectValue(s, P::VL, 0.1);       // 200 / 2000
+    expectValue(s, P::SmTFm, 0.5 / 300);
+    expectValue(s, P::Vav, 1 - 0.5 / 300);
+    expectValue(s, P::DFabs, std::log(0.4 * 4.0 * (0.7 / 0.3)));
+    expectValue(s, P::DFtotal, std::log(0.4 * 4.0 * (0.7 / 0.3) * (4.0 / 3.0)));
+    EXPECT_TRUE(s.flags.none()) << qualityFlagCodes(s.flags);
+}
+
+TEST(JipTest, NewValuesFollowTheGuards)
+{
+    struct Case
+    {
+        const char *name;
+        void (*edit)(JipInputs &);
+        std::set<P> absent;  // among the new values
+    };
+    const Case cases[] = {
+        // Fj above Fm: ψEo < 0, so PIabs < 0 and its logarithm does not exist.
+        {"PIabs negative", [](JipInputs &in) { in.Fj = 2600; in.Fi = 2600; }, {P::DFabs, P::DFtotal}},
+        // Fi at Fj: δRo = 1 leaves PItotal absent, and its logarithm with it.
+        {"PItotal absent", [](JipInputs &in) { in.Fi = 1100; }, {P::DFtotal}},
+        {"no F150us", [](JipInputs &in) { in.F150us.reset(); }, {P::VL}},
+        {"Fm not above F0", [](JipInputs &in) { in.Fm = 500; },
+         {P::RCABS, P::GammaRC, P::REoCSo, P::TRoCSm, P::EToCSm, P::DIoCSm, P::REoCSm, P::RCCSm, P::VK, P::VL,
+          P::SmTFm, P::Vav, P::DFabs, P::DFtotal}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        JipInputs in = handInputs();
+        c.edit(in);
+        const JipSet s = jipFromInputs(in);
+        for (int p = int(P::RCABS); p < int(P::tJCurve); ++p)
+            EXPECT_EQ(s.values[size_t(p)].has_value(), !c.absent.count(P(p))) << jipParamInfo()[size_t(p)].name;
+        EXPECT_FALSE(anyNonFinite(s));
+    }
+}
+
+TEST(JipTest, KAt270Or300Microseconds)
+{
+    // F270µs 900 and F300µs 1000 on a curve with F0 500, Fv 2000.
+    CurveSamples c = cleanCurve();
+    c[26] = 900;
+    c[29] = 1000;
+    const auto r = makeRecord(cleanHeader(), c);
+    const JipSet at270 = jipTest(r->buffer, r->offset);
+    const JipSet at300 = jipTest(r->buffer, r->offset, KTime::At300us);
+    EXPECT_EQ(at270.kTime, KTime::At270us);
+    EXPECT_EQ(at300.kTime, KTime::At300us);
+    expectValue(at270, P::FK, 900);
+    expectValue(at270, P::Mo, 0.8);  // 4 · 400 / 2000
+    expectValue(at270, P::VK, 0.2);
+    expectValue(at300, P::FK, 1000);
+    expectValue(at300, P::Mo, 1.0);  // 4 · 500 / 2000
+    // 300 µs gives the parameter table's Mo (single precision there).
+    EXPECT_FLOAT_EQ(float(*at300[P::Mo]), CalcMo(r->buffer, r->offset));
+    // Everything built on Mo moves with it; nothing else does.
+    EXPECT_NE(*at270[P::PIabs], *at300[P::PIabs]);
+    expectValue(at300, P::PIabs, *at270[P::PIabs] * 0.8);  // PIabs ∝ 1/Mo
+    EXPECT_EQ(at270[P::FvFm], at300[P::FvFm]);
+
+    struct Text { const char *text; std::optional<KTime> k; };
+    for (const Text &t : {Text{"270", KTime::At270us}, Text{"300", KTime::At300us}, Text{"250", std::nullopt},
+                          Text{"", std::nullopt}, Text{"270us", std::nullopt}})
+        EXPECT_EQ(kTimeFromText(t.text), t.k) << t.text;
+}
+
+// A file cut short inside a curve block: the loader fills its end with 0xFF.
+TEST(JipTest, ACurveCutShortByTheEndOfTheFile)
+{
+    struct Case
+    {
+        const char *name;
+        int samplesKept;  // whole curve samples left in the file
+        std::string codes;
+        std::set<P> absent;
+    };
+    const std::set<P> needsMaximum = {P::tFm, P::Area, P::Sm, P::N, P::SmTFm, P::Vav};
+    std::set<P> early = needsMaximum;
+    for (P p : {P::F20us, P::FK, P::Mo, P::VK, P::VL, P::Ss, P::N, P::TRoRC, P::AbsRC, P::EToRC, P::DIoRC, P::REoRC,
+                P::RCCSo, P::RCCSm, P::PIabs, P::PItotal, P::RCABS, P::GammaRC, P::DFabs, P::DFtotal, P::WK})
+        early.insert(p);
+    const Case cases[] = {
+        {"whole file", 118, "", {}},
+        {"cut after 100 samples", 100, "CUT;ABSENT", needsMaximum},
+        {"cut after 1 sample", 1, "CUT;ABSENT", early},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataBuilder b;
+        b.addHeader(cleanHeader());
+        b.addCurve(cleanCurve());
+        const QByteArray whole = b.file();
+        // File header, record header, marker byte, then the samples kept.
+        const QByteArray cut = whole.left(256 + 256 + 2 + 2 * c.samplesKept);
+        auto buffer = std::make_unique<MeasurementBuffer>();
+        ASSERT_TRUE(loadDataFile(c.samplesKept == 118 ? QByteArrayView(whole) : QByteArrayView(cut), *buffer).ok());
+        const JipSet s = jipTest(*buffer, 0);
+        EXPECT_EQ(qualityFlagCodes(s.flags), c.codes);
+        for (int p = 0; p < int(P::tJCurve); ++p)
+            EXPECT_EQ(s.values[size_t(p)].has_value(), !c.absent.count(P(p))) << jipParamInfo()[size_t(p)].name;
+    }
+}
+
+TEST(JipTest, StepsFoundOnTheCurveStandBesideTheFixedOnes)
+{
+    // F linear in log time up to a bend at sample 46 (2 ms), then flat: a J shoulder,
+    // no I one.
+    CurveSamples c;
+    const double x0 = std::log10(0.01), xJ = std::log10(2.0);
+    for (int j = 0; j < kCurveSamples; ++j) {
+        const double x = std::log10(double(sampleTimeUs(j)) / 1000.0);
+        c[size_t(j)] = uint16_t(std::lround(x <= xJ ? 500 + 600 * (x - x0) / (xJ - x0) : 1100 + 20 * (x - xJ)));
+    }
+    c[100] = 2500;
+    const JipSet s = makeRecord(cleanHeader(), c)->set();
+    expectValue(s, P::tJCurve, 2.0);
+    expectValue(s, P::FJCurve, c[46]);
+    EXPECT_FALSE(s[P::tICurve].has_value());
+    EXPECT_FALSE(s[P::FICurve].has_value());
+    // A missing step is a finding, not an absent value.
+    EXPECT_FALSE(s.flags.has(QualityFlag::Absent)) << qualityFlagCodes(s.flags);
 }

@@ -179,6 +179,33 @@ TEST(JipGeometry, StepMarksFollowTheControlsPeak)
     const VtMarks delta = vtMarks(d.cmp, VtView::DeltaVt);
     ASSERT_FALSE(delta.peaks.empty());
     EXPECT_DOUBLE_EQ(delta.peaks[2].y, 0.0) << "the control's own ΔVt is 0";
+    EXPECT_TRUE(delta.steps.empty()) << "found steps mark curves, not differences";
+}
+
+TEST(JipGeometry, KLineAndFoundStepsOnEveryCurveFamily)
+{
+    Demo d(0);
+    for (VtView view : {VtView::Vt, VtView::Wok, VtView::Woj}) {
+        const VtMarks m = vtMarks(d.cmp, view);
+        EXPECT_EQ(m.lines[1].letter, 'K');
+        EXPECT_EQ(m.lines[1].timeUs, 270.0);
+        // Each found step sits on its curve at its sample.
+        std::vector<VtCurve> scratch;
+        const std::vector<VtCurve> &curves = vtCurvesOf(d.cmp, view, scratch);
+        size_t expected = 0;
+        for (size_t i = 0; i < d.cmp.lines().size(); ++i)
+            if (!curves[i].absent())
+                expected += detectedSteps(d.cmp.lines()[i].set).size();
+        ASSERT_EQ(m.steps.size(), expected);
+        ASSERT_FALSE(m.steps.empty());
+    }
+    // With K at 300 µs the line moves; the W_OK curves reach 1 there.
+    std::vector<int> lines(d.cmp.lines().size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i] = int(i);
+    d.cmp.build(d.buffer, d.index, lines, KTime::At300us);
+    EXPECT_EQ(vtMarks(d.cmp, VtView::Wok).lines[1].timeUs, 300.0);
+    EXPECT_DOUBLE_EQ(d.cmp.lines()[0].wok.values[29], 1.0);
 }
 
 TEST(JipPictures, VtChartShowsEveryCurveInItsColourAndSavesBothTypes)

@@ -65,7 +65,7 @@ const char *const kLongHeader = "parameter,unit,group,n,mean,sd,se,ci_low,ci_hig
 
 QString fvFmName()
 {
-    const std::string_view n = jipParamInfo()[size_t(JipParam::FvFm)].name;
+    const std::string_view n = jipParamInfo()[size_t(JipParam::FvFm)].column;
     return QString::fromUtf8(n.data(), qsizetype(n.size()));
 }
 
@@ -283,7 +283,7 @@ TEST(CliJip, GroupByStem)
     ASSERT_EQ(r.status, 0) << r.err.constData();
     std::map<QString, QString> n;
     for (const Row &row : rowsOf(r.out))
-        if (row[1] == QLatin1String("F0"))
+        if (row[1] == QLatin1String("F0_counts"))
             n[row[0]] = row[3];
     EXPECT_EQ(n, (std::map<QString, QString>{{"T", "3"}, {"CK", "4"}, {"T2", "2"}, {"S", "4"}, {"U", "1"}}));
 }

@@ -205,3 +205,22 @@ TEST(CliQuench, OjipRecordsGiveTheHeaderAlone)
         EXPECT_EQ(rowsOf(r.out).size(), 1u) << format;
     }
 }
+
+// The same convention as jip: an impossible date empties the time cell and says why on
+// every row of the record, so the column still parses as date-times.
+TEST(CliQuench, AnImpossibleDateLeavesTheTimeEmpty)
+{
+    DataBuilder b;
+    HeaderFields h = header(2);
+    h.Day = 0;
+    addQuenchingRunRecord(b, h, std::vector<uint16_t>{2500, 2000}, std::vector<uint16_t>{900, 0});
+    QTemporaryDir dir;
+    const CliRun r = quench({writeTemp(dir, QStringLiteral("d.bin"), b.file())});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    const std::vector<Row> rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), size_t(1 + 3));
+    for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][5], "");
+        EXPECT_TRUE(rows[i].back().split(u';').contains(QStringLiteral("BADTIME"))) << rows[i].back().toStdString();
+    }
+}

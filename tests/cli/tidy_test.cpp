@@ -124,22 +124,26 @@ TEST(CliJip, WideTableReadsBackWithTypesAndCounts)
         EXPECT_FALSE(r.out.contains('\r'));
         const Table t = parseCsv(r.out, sep);
         ASSERT_EQ(t.size(), size_t(1 + kEveryKindRecords));
-        const size_t width = 6 + size_t(kJipParams) + 1;
+        const size_t width = 6 + 1 + size_t(kJipParams) + 1;
         for (const auto &row : t)
             ASSERT_EQ(row.size(), width);
         EXPECT_EQ(t[0][0], "file");
         EXPECT_EQ(t[0][5], "time");
+        EXPECT_EQ(t[0][6], "K_us");
         EXPECT_EQ(t[0].back(), "flags");
         const auto col = columnsOf(t[0]);
-        ASSERT_TRUE(col.count("Area_ms") && col.count("Mo_per_ms") && col.count("PIabs"));
+        ASSERT_TRUE(col.count("Area_counts_ms") && col.count("Mo_per_ms") && col.count("PIabs") && col.count("DFabs_ln"));
         for (size_t i = 1; i < t.size(); ++i) {
             const auto &row = t[i];
             EXPECT_EQ(row[0], f.everyKind);
             EXPECT_EQ(row[1].toInt(), int(i));
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$")).match(row[5]).hasMatch()) << row[5].toStdString();
+            EXPECT_EQ(row[6], "270");
             for (size_t c = 6; c + 1 < width; ++c)
                 EXPECT_TRUE(row[c].isEmpty() || isNumber(row[c])) << row[c].toStdString();
+            EXPECT_FALSE(row.back().isEmpty() || isNumber(row.back())) << "flags are text: " << row.back().toStdString();
         }
+        EXPECT_EQ(t[1].back(), "OK");
         EXPECT_EQ(t[1][2], QStringLiteral("玉米"));
         EXPECT_EQ(t[1][3], "1");
         EXPECT_EQ(t[1][4], "OJIP");
@@ -149,7 +153,7 @@ TEST(CliJip, WideTableReadsBackWithTypesAndCounts)
         EXPECT_EQ(t[8][4], "invalid");
         // The header without curve: header values stay, curve values are empty.
         EXPECT_EQ(t[9][col.at("Fv_Fm")], "0.8");
-        EXPECT_EQ(t[9][col.at("Area_ms")], "");
+        EXPECT_EQ(t[9][col.at("Area_counts_ms")], "");
         EXPECT_EQ(t[9].back(), "NOCURVE;ABSENT");
     }
 }
@@ -183,7 +187,7 @@ TEST(CliJip, LongFormatOneRowPerParameter)
     const CliRun r = runCli({QStringLiteral("jip"), f.everyKind, QStringLiteral("--format"), QStringLiteral("long")});
     ASSERT_EQ(r.status, 0) << r.err.constData();
     const Table t = parseCsv(r.out);
-    ASSERT_EQ(t.size(), size_t(1 + kEveryKindRecords * kJipParams));
+    ASSERT_EQ(t.size(), size_t(1 + kEveryKindRecords * (1 + kJipParams)));
     EXPECT_EQ(t[0], (std::vector<QString>{"file", "line", "name", "number", "kind", "time", "parameter", "value", "unit", "flags"}));
     std::map<QString, int> perParameter;
     for (size_t i = 1; i < t.size(); ++i) {
@@ -191,9 +195,17 @@ TEST(CliJip, LongFormatOneRowPerParameter)
         EXPECT_TRUE(t[i][7].isEmpty() || isNumber(t[i][7])) << t[i][7].toStdString();
         ++perParameter[t[i][6]];
     }
-    EXPECT_EQ(perParameter.size(), size_t(kJipParams));
-    EXPECT_EQ(perParameter.at(QStringLiteral("ABS/RC")), kEveryKindRecords);
+    EXPECT_EQ(perParameter.size(), size_t(1 + kJipParams));
+    EXPECT_EQ(perParameter.at(QStringLiteral("ABS_RC_per_ms")), kEveryKindRecords);
     EXPECT_FALSE(r.out.contains("inf") || r.out.contains("nan"));
+    // One set of names: every parameter is a column of the wide file, in its order.
+    const Table wide = parseCsv(runCli({QStringLiteral("jip"), f.everyKind}).out);
+    const std::vector<QString> columns(wide[0].begin() + 6, wide[0].end() - 1);
+    for (size_t p = 0; p < columns.size(); ++p) {
+        EXPECT_EQ(t[1 + p][6], columns[p]);
+        EXPECT_EQ(t[1 + p][7], wide[1][6 + p]) << "the same value in both forms";
+    }
+    EXPECT_EQ(t[1][8], "us");
 }
 
 TEST(CliJip, ManyFilesAndGroups)
@@ -215,16 +227,27 @@ TEST(CliJip, ManyFilesAndGroups)
         byGroup[gt[i][0]][gt[i][1]] = gt[i];
     // demo names: 玉米 ×2, WHEAT, 水稻, SOY, 拟南芥, ARABID01 (each file once), then A,"B" and BARE.
     EXPECT_EQ(byGroup.size(), size_t(8));
-    const auto &corn = byGroup.at(QStringLiteral("玉米")).at(QStringLiteral("F0"));
+    const auto &corn = byGroup.at(QStringLiteral("玉米")).at(QStringLiteral("F0_counts"));
     EXPECT_EQ(corn[3], "4");
     // F0 420, 380, 420, 380: mean 400, sample SD sqrt(4 · 400 / 3).
     EXPECT_EQ(corn[4].toDouble(), 400.0);
     EXPECT_DOUBLE_EQ(corn[5].toDouble(), std::sqrt(1600.0 / 3.0));
     // One measurement: an SD does not exist.
-    const auto &bare = byGroup.at(QStringLiteral("BARE")).at(QStringLiteral("Area"));
+    const auto &bare = byGroup.at(QStringLiteral("BARE")).at(QStringLiteral("Area_counts_ms"));
     EXPECT_EQ(bare[3], "0");
     EXPECT_EQ(bare[4], "");
-    EXPECT_EQ(byGroup.at(QStringLiteral("BARE")).at(QStringLiteral("F0"))[5], "");
+    EXPECT_EQ(byGroup.at(QStringLiteral("BARE")).at(QStringLiteral("F0_counts"))[5], "");
+    EXPECT_EQ(byGroup.at(QStringLiteral("玉米")).at(QStringLiteral("K_us"))[4], "270");
+
+    // The long form: the same rows, the group column named as the long rows name it.
+    const CliRun gl = runCli({QStringLiteral("jip"), f.demo, f.everyKind, QStringLiteral("--group-by"), QStringLiteral("name"),
+                              QStringLiteral("--format"), QStringLiteral("long"), QStringLiteral("--k-time"), QStringLiteral("300")});
+    ASSERT_EQ(gl.status, 0) << gl.err.constData();
+    const Table glt = parseCsv(gl.out);
+    EXPECT_EQ(glt[0], (std::vector<QString>{"name", "parameter", "unit", "n", "mean", "sd"}));
+    ASSERT_EQ(glt.size(), gt.size());
+    EXPECT_EQ(glt[1][1], "K_us");
+    EXPECT_EQ(glt[1][4], "300");
 }
 
 TEST(CliJip, UsageErrorsAndHelp)
@@ -237,6 +260,8 @@ TEST(CliJip, UsageErrorsAndHelp)
         {"bad group", {QStringLiteral("jip"), f.demo, QStringLiteral("--group-by"), QStringLiteral("kind")}, 2},
         {"missing file", {QStringLiteral("jip"), f.dir.filePath(QStringLiteral("none.bin"))}, 1},
         {"curves bad normalise", {QStringLiteral("curves"), f.demo, QStringLiteral("--normalise"), QStringLiteral("x")}, 2},
+        {"K at 250 us", {QStringLiteral("jip"), f.demo, QStringLiteral("--k-time"), QStringLiteral("250")}, 2},
+        {"curves K at 250 us", {QStringLiteral("curves"), f.demo, QStringLiteral("--k-time"), QStringLiteral("250")}, 2},
         {"table keeps a single file", {QStringLiteral("table"), f.demo, f.demo}, 2},
     };
     for (const Case &c : cases) {
@@ -369,4 +394,134 @@ TEST(CliCurves, VtIsEmptyWithoutVariableFluorescence)
     ASSERT_EQ(t.size(), size_t(119));
     for (size_t i = 1; i < t.size(); ++i)
         EXPECT_EQ(t[i].back(), "");
+}
+
+namespace {
+
+// What R's read.csv and pandas' read_csv make of a column: numbers (an empty cell is
+// NA/NaN and fits any), ISO date-times (after as.POSIXct / to_datetime), or text.
+enum class ColumnType { Empty, Number, DateTime, Text };
+
+ColumnType columnType(const Table &t, size_t c)
+{
+    ColumnType type = ColumnType::Empty;
+    const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"));
+    for (size_t i = 1; i < t.size(); ++i) {
+        const QString &cell = t[i][c];
+        if (cell.isEmpty())
+            continue;
+        const ColumnType here = isNumber(cell) ? ColumnType::Number : iso.match(cell).hasMatch() ? ColumnType::DateTime : ColumnType::Text;
+        if (type != ColumnType::Empty && type != here)
+            return ColumnType::Text;
+        type = here;
+    }
+    return type;
+}
+
+// A clean OJIP record, and the same with an impossible date and a saturated top.
+QByteArray ojipFile(bool flagged)
+{
+    DataBuilder b;
+    HeaderFields h;
+    addOjipRecord(b, h, {}, false);
+    if (flagged) {
+        h.Month = 13;
+        h.Number = 2;
+        const uint32_t at = addOjipRecord(b, h, {}, false);
+        (void)at;
+        // The second record's curve holds its maximum from 300 ms to 1 s.
+        QByteArray body = b.file();
+        const qsizetype curve = 256 + qsizetype(at) + 256 + 2;
+        for (int j = 110; j < 118; ++j) {
+            body[curve + 2 * j] = char(0xD0);
+            body[curve + 2 * j + 1] = char(0x07);  // 2000
+        }
+        return body;
+    }
+    return b.file();
+}
+
+} // namespace
+
+TEST(CliJip, NoColumnChangesTypeBetweenAFlaggedAndAnUnflaggedFile)
+{
+    QTemporaryDir dir;
+    const QString clean = writeTemp(dir, QStringLiteral("clean.bin"), ojipFile(false));
+    const QString flagged = writeTemp(dir, QStringLiteral("flagged.bin"), ojipFile(true));
+    for (const char *format : {"csv", "long"}) {
+        SCOPED_TRACE(format);
+        const CliRun a = runCli({QStringLiteral("jip"), clean, QStringLiteral("--format"), QString::fromLatin1(format)});
+        const CliRun b = runCli({QStringLiteral("jip"), flagged, QStringLiteral("--format"), QString::fromLatin1(format)});
+        ASSERT_EQ(a.status, 0) << a.err.constData();
+        ASSERT_EQ(b.status, 0) << b.err.constData();
+        const Table ta = parseCsv(a.out), tb = parseCsv(b.out);
+        ASSERT_EQ(ta[0], tb[0]);
+        const auto col = columnsOf(ta[0]);
+        EXPECT_EQ(ta.back()[col.at("flags")], "OK");
+        EXPECT_EQ(tb.back()[col.at("flags")], "PLATEAU;BADTIME");
+        // The impossible date leaves its cell empty; the column stays date-times.
+        EXPECT_EQ(tb.back()[col.at("time")], "");
+        for (size_t c = 0; c < ta[0].size(); ++c) {
+            const ColumnType x = columnType(ta, c), y = columnType(tb, c);
+            EXPECT_TRUE(x == y || x == ColumnType::Empty || y == ColumnType::Empty) << ta[0][c].toStdString();
+        }
+        EXPECT_EQ(columnType(ta, col.at("flags")), ColumnType::Text);
+        EXPECT_EQ(columnType(tb, col.at("time")), ColumnType::DateTime);
+    }
+}
+
+TEST(CliJip, KTimeAndACutFile)
+{
+    QTemporaryDir dir;
+    const QByteArray whole = ojipFile(false);
+    const QString file = writeTemp(dir, QStringLiteral("a.bin"), whole);
+    const Table at300 = parseCsv(runCli({QStringLiteral("jip"), file, QStringLiteral("--k-time"), QStringLiteral("300")}).out);
+    const Table at270 = parseCsv(runCli({QStringLiteral("jip"), file}).out);
+    const auto col = columnsOf(at270[0]);
+    EXPECT_EQ(at300[1][col.at("K_us")], "300");
+    EXPECT_NE(at300[1][col.at("Mo_per_ms")], at270[1][col.at("Mo_per_ms")]);
+    EXPECT_EQ(at300[1][col.at("Fv_Fm")], at270[1][col.at("Fv_Fm")]);
+
+    // Cut after 100 curve samples: the rest reads 65535 but is no overflow.
+    const QString cut = writeTemp(dir, QStringLiteral("cut.bin"), whole.left(256 + 256 + 2 + 200));
+    const CliRun r = runCli({QStringLiteral("jip"), cut});
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_TRUE(r.err.contains("line 1: the curve runs past the end of the file")) << r.err.constData();
+    const Table t = parseCsv(r.out);
+    EXPECT_EQ(t[1][col.at("flags")], "CUT;ABSENT");
+    EXPECT_EQ(t[1][col.at("tFm_ms")], "");
+    EXPECT_EQ(t[1][col.at("FK_counts")], at270[1][col.at("FK_counts")]);
+    EXPECT_TRUE(runCli({QStringLiteral("jip"), file}).err.isEmpty());
+}
+
+TEST(CliCurves, WCurvesNormaliseToKAndJ)
+{
+    // F0 500, Fj 1100; F270µs 800, F300µs 900; 650 elsewhere.
+    DataBuilder b;
+    HeaderFields h;
+    h.F0 = 500;
+    h.Fj = 1100;
+    h.Fi = 1700;
+    h.Fm = 2500;
+    CurveSamples c{};
+    c.fill(650);
+    c[26] = 800;
+    c[29] = 900;
+    b.addHeader(h);
+    b.addCurve(c);
+    QTemporaryDir dir;
+    const QString file = writeTemp(dir, QStringLiteral("w.bin"), b.file());
+    struct Case { const char *norm, *kTime, *column, *at10us; };
+    for (const Case &k : {Case{"wok", "270", "W_OK", "0.5"}, Case{"wok", "300", "W_OK", "0.375"}, Case{"woj", "270", "W_OJ", "0.25"}}) {
+        SCOPED_TRACE(k.norm);
+        const CliRun r = runCli({QStringLiteral("curves"), file, QStringLiteral("--normalise"), QString::fromLatin1(k.norm),
+                                 QStringLiteral("--k-time"), QString::fromLatin1(k.kTime)});
+        ASSERT_EQ(r.status, 0) << r.err.constData();
+        const Table t = parseCsv(r.out);
+        EXPECT_EQ(t[0].back(), k.column);
+        EXPECT_EQ(t[1].back(), k.at10us);
+        const CliRun w = runCli({QStringLiteral("curves"), file, QStringLiteral("--normalise"), QString::fromLatin1(k.norm),
+                                 QStringLiteral("--k-time"), QString::fromLatin1(k.kTime), QStringLiteral("--format"), QStringLiteral("csv")});
+        EXPECT_EQ(parseCsv(w.out)[1][columnsOf(parseCsv(w.out)[0]).at("t_10us")], k.at10us);
+    }
 }

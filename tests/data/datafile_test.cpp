@@ -97,6 +97,21 @@ TEST(DataFileLoad, BlockCutShortIsCompletedWithFF)
     EXPECT_EQ(buf.byteAt(3), 0xFF);
     EXPECT_EQ(buf.byteAt(255), 0xFF);
     EXPECT_EQ(buf.byteAt(256), 0);
+    // The buffer remembers where the file's own bytes end, so readers can tell the
+    // filler from measurements; a copy carries it, clearing forgets it.
+    EXPECT_EQ(buf.fileEnd(), 3u);
+    MeasurementBuffer copy;
+    copy.copyFrom(buf);
+    EXPECT_EQ(copy.fileEnd(), 3u);
+    copy.clear();
+    EXPECT_EQ(copy.fileEnd(), kBufferSize);
+    // A file that ends on a block boundary, and one cut in its second block.
+    const QByteArray whole = fileHeader() + QByteArray(256, char(0xA5));
+    ASSERT_TRUE(loadDataFile(QByteArrayView(whole), buf).ok());
+    EXPECT_EQ(buf.fileEnd(), kBufferSize);
+    const QByteArray second = whole + bytes({0xAA, 0x01});
+    ASSERT_TRUE(loadDataFile(QByteArrayView(second), buf).ok());
+    EXPECT_EQ(buf.fileEnd(), 258u);
 }
 
 TEST(DataFileLoad, AtMost32768BlocksAreLoaded)

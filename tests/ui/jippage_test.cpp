@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -64,6 +66,13 @@ DataBuilder mixedFile()
 class JipPageTest : public ::testing::Test
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        // The K choice is remembered in the user's settings: keep the tests' own apart.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("corvane"), QStringLiteral("corvane")).clear();
+    }
+
     void SetUp() override
     {
         const DataBuilder b = mixedFile();
@@ -468,4 +477,66 @@ TEST_F(JipPageTest, ANewLineColourReachesTheCurvesAndPolygons)
     ASSERT_EQ(page().radarChart().picture().polygons.size(), 1u);
     EXPECT_EQ(page().radarChart().picture().polygons[0].colour, 0x123456u);
     EXPECT_EQ(page().controlLine(), 0) << "a colour change keeps the control";
+}
+
+TEST_F(JipPageTest, KTimeChoiceRecomputesAndIsRemembered)
+{
+    showPage();
+    tick(0, true);
+    tick(1, true);
+    QComboBox *k = page().kTimeBox();
+    ASSERT_EQ(k->count(), 2);
+    EXPECT_EQ(k->currentText(), QStringLiteral("270 µs"));
+    EXPECT_EQ(page().comparison().lines()[0].set.kTime, KTime::At270us);
+    const QString mo270 = cell(0, column(P::Mo));
+    const double fk270 = *page().comparison().lines()[0].set[P::FK];
+    EXPECT_EQ(fk270, value(0, P::FK));
+
+    k->setCurrentIndex(1);
+    emit k->activated(1);
+    EXPECT_EQ(page().kTime(), KTime::At300us);
+    EXPECT_EQ(page().comparison().lines()[0].set.kTime, KTime::At300us);
+    const JipSet at300 = jipTest(state->MeasurementBuffer, state->RecordIndex[0].offset, KTime::At300us);
+    EXPECT_EQ(*page().comparison().lines()[0].set[P::FK], *at300[P::FK]);
+    EXPECT_NE(*at300[P::FK], fk270) << "FK moves to 300 µs";
+    EXPECT_NE(cell(0, column(P::Mo)), mo270);
+    // The K line on the chart moves with it.
+    bool k300 = false;
+    for (const OjipMarker &m : page().vtChart().marks().lines)
+        k300 = k300 || (m.letter == 'K' && m.timeUs == 300);
+    EXPECT_TRUE(k300);
+
+    // A new window starts with the remembered choice.
+    windows.reset();
+    windows = std::make_unique<Windows>(*state, &dialogs);
+    EXPECT_EQ(windows->form2.jipPage().kTime(), KTime::At300us);
+    EXPECT_EQ(windows->form2.jipPage().kTimeBox()->currentText(), QStringLiteral("300 µs"));
+    windows->form2.jipPage().chooseKTime(KTime::At270us);
+}
+
+TEST_F(JipPageTest, WCurvesAndTheirBands)
+{
+    showPage();
+    tick(0, true);
+    tick(1, true);
+    QComboBox *curves = page().curveBox();
+    ASSERT_EQ(curves->count(), 3);
+    curves->setCurrentIndex(1);
+    emit curves->activated(1);
+    EXPECT_EQ(page().curveView(), VtView::Wok);
+    EXPECT_EQ(page().vtChart().model().Title, QStringLiteral("W_OK"));
+    EXPECT_EQ(radio("RdBtnDVt")->text(), QStringLiteral("ΔW_OK（L 带）"));
+    // The found J and I are marked on the curves.
+    EXPECT_FALSE(page().vtChart().marks().steps.empty());
+
+    pickControl(listText(0));
+    radio("RdBtnDVt")->setChecked(true);
+    EXPECT_EQ(page().curveView(), VtView::DeltaWok);
+    EXPECT_EQ(page().vtChart().model().Title, QStringLiteral("ΔW_OK（L 带）（对照：%1）").arg(listText(0)));
+    curves->setCurrentIndex(2);
+    emit curves->activated(2);
+    EXPECT_EQ(page().curveView(), VtView::DeltaWoj) << "the difference stays on another family";
+    EXPECT_TRUE(page().vtChart().marks().steps.empty()) << "no step marks on a difference";
+    for (double d : page().comparison().deltaWoj()[0].values)
+        EXPECT_EQ(d, 0.0);
 }
