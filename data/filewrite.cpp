@@ -212,8 +212,10 @@ bool isTempFileOf(const QString &fileName, const QString &targetName)
     return fileName.startsWith(prefix) && fileName.size() > prefix.size();
 }
 
-QString writeFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &produce,
-                            const WriteCall &writeCall)
+namespace {
+
+QString writeThroughTempFile(const QString &path, const std::function<bool(QIODevice &)> &produce,
+                             const WriteCall &writeCall, bool replace)
 {
     // A link is followed: the file it names is the one replaced, and the link stays.
     QString target = path;
@@ -244,15 +246,44 @@ QString writeFileAtomically(const QString &path, const std::function<bool(QIODev
     // On the disk before it takes the target's name, so a crash leaves old or new, never a hole.
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
-    if (error == 0 && ::rename(tempPath.constData(), encoded(target).constData()) != 0)
+    if (error == 0 && replace && ::rename(tempPath.constData(), encoded(target).constData()) != 0)
         error = errno;
-    if (error != 0)
+    // A hard link takes the name only if nobody has it, atomically; the temporary name then goes.
+    if (error == 0 && !replace && ::link(tempPath.constData(), encoded(target).constData()) != 0)
+        error = errno;
+    if (error != 0 || !replace)
         ::unlink(tempPath.constData());
     ::close(fd);
     if (error != 0)
         return failure(path, error < 0 ? 0 : error);
     syncFolder(dir);
     return {};
+}
+
+} // namespace
+
+QString writeFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &produce,
+                            const WriteCall &writeCall)
+{
+    return writeThroughTempFile(path, produce, writeCall, true);
+}
+
+QString writeNewFileAtomically(const QString &path, QByteArrayView bytes, bool *existed)
+{
+    const auto produce = [bytes](QIODevice &dev) { return dev.write(bytes.data(), bytes.size()) == bytes.size(); };
+    const auto writeCall = [](int fd, const void *data, size_t size) { return ::write(fd, data, size); };
+    if (existed)
+        *existed = false;
+    struct stat there{};
+    if (::lstat(encoded(path).constData(), &there) == 0) {
+        if (existed)
+            *existed = true;
+        return failure(path, EEXIST);
+    }
+    const QString error = writeThroughTempFile(path, produce, writeCall, false);
+    if (existed && !error.isEmpty())
+        *existed = ::lstat(encoded(path).constData(), &there) == 0;
+    return error;
 }
 
 QString writeFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &produce)

@@ -32,6 +32,10 @@ using WriteCall = std::function<ssize_t(int fd, const void *data, size_t size)>;
 QString writeFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &produce,
                             const WriteCall &writeCall);
 
+// Like writeFileAtomically, but never replaces anything: a path that exists (or comes
+// to exist while writing) is left alone, the call fails and `existed` says why.
+QString writeNewFileAtomically(const QString &path, QByteArrayView bytes, bool *existed = nullptr);
+
 // Whether `fileName` (no folder) is a temporary file of a write to `targetName`.
 bool isTempFileOf(const QString &fileName, const QString &targetName);
 
