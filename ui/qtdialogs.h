@@ -16,6 +16,7 @@ public:
     bool runOpen(const QString &title, const QString &filter, QString &fileName) override;
     bool runColour(uint32_t &colour) override;
     void showError(const QString &title, const QString &text) override;
+    bool confirm(const QString &title, const QString &text) override;
 
 private:
     QWidget *m_parent;

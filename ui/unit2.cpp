@@ -5,12 +5,12 @@
 #include "data/datafile.h"
 #include "data/record.h"
 #include "data/recordtext.h"
-#include "device/reportlayout.h"
 #include "ui/anchorlayout.h"
 #include "ui/hinttiming.h"
 #include "charts/linecolour.h"
 #include "ui/recordlistdelegate.h"
 #include "ui/unit2jippage.h"
+#include "ui/uploadtexts.h"
 #include "ui/viewerlabel.h"
 #include "data/tickcolour.h"
 
@@ -199,6 +199,8 @@ void TForm2::FormShow()
 
 void TForm2::BtnOpenClick()
 {
+    if (!mayDropUpload())
+        return;
     QString path = QStringLiteral("*.bin");
     if (!m_dialogs.runOpen(QStringLiteral("打开文件"), QStringLiteral("*.bin"), path))
         return;
@@ -217,6 +219,7 @@ void TForm2::BtnOpenClick()
     // Copied, not swapped: the shared buffer keeps its one allocation for the whole run.
     m_state.MeasurementBuffer.copyFrom(*scratch);
     m_state.VersionMarker = loaded.versionMarker;
+    m_state.UploadOnlyInMemory = false;
     m_ui->Label1->setText(openedFileLabel(fileName, loaded));
     m_ui->BtnSaveAll->setEnabled(false);
     FillFNtoChkListBox();
@@ -230,13 +233,21 @@ void TForm2::BtnSaveAllClick()
                           QStringLiteral("bin")}))
         return;
     // After a failure the data is still only in memory: the button stays for another try.
-    if (writeChosenFile(dataFileBytes(m_state.MeasurementBuffer, uint64_t(m_state.ReportTotal) * kReportPayload)))
+    if (writeChosenFile(dataFileBytes(m_state.MeasurementBuffer, m_state.uploadBytes()))) {
         m_ui->BtnSaveAll->setEnabled(false);
+        m_state.UploadOnlyInMemory = false;
+    }
 }
 
 void TForm2::BtnExitClick()
 {
-    m_exit(0);
+    if (mayDropUpload())
+        m_exit(0);
+}
+
+bool TForm2::mayDropUpload()
+{
+    return !m_state.UploadOnlyInMemory || m_dialogs.confirm(uploadtext::unkeptTitle(), uploadtext::unkeptQuestion());
 }
 
 void TForm2::FillFNtoChkListBox()
@@ -401,6 +412,8 @@ std::vector<TickedLine> TForm2::tickedLineTexts() const
 void TForm2::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    if (!mayDropUpload())
+        return;
     releaseCurvePool();
     m_exit(0);
 }
