@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -70,6 +71,12 @@ struct Case
     int latencyMs;
     Outcome expected;
 };
+
+// Named in test listings by what it does, not by its bytes.
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << faultName(c.fault) << " at " << whereName(c.where) << ", " << c.latencyMs << " ms apart";
+}
 
 constexpr auto kPause = std::chrono::milliseconds(100);  // five watchdog periods of the test's time
 
