@@ -42,6 +42,9 @@ void UploadProtocol::stopExchange()
     m_timer.stop();
     m_running = false;
     m_draining = false;
+    // An upload's reports may still be in flight when it ends; a query has one answer.
+    if (m_linkState != LinkState::Query)
+        m_linkQuiet = false;
 }
 
 // The request in m_out goes out once no report has arrived for the quiet interval;
@@ -52,6 +55,22 @@ void UploadProtocol::sendWhenQuiet()
     restartWatchdog(kQuietInterval);
 }
 
+// A start waits for quiet only when reports may still be on their way: after an upload
+// ended, or when one arrived outside an exchange. A fresh link or an answered query
+// has nothing in flight, so the request goes out at once.
+void UploadProtocol::startExchange(int requestInterval)
+{
+    m_retries = 0;
+    m_running = true;
+    m_requestInterval = requestInterval;
+    if (!m_linkQuiet) {
+        sendWhenQuiet();
+        return;
+    }
+    send();
+    restartWatchdog(requestInterval);
+}
+
 UploadProtocol::Start UploadProtocol::startQuery()
 {
     if (!m_device)
@@ -60,10 +79,7 @@ UploadProtocol::Start UploadProtocol::startQuery()
         return Start::Busy;
     setQuery(m_out);
     m_linkState = LinkState::Query;
-    m_retries = 0;
-    m_running = true;
-    m_requestInterval = kQueryInterval;
-    sendWhenQuiet();
+    startExchange(kQueryInterval);
     return Start::Started;
 }
 
@@ -81,10 +97,7 @@ UploadProtocol::Start UploadProtocol::startUpload()
     m_repeatConfirming = -1;
     setFirstBatchRequest(m_out);
     m_linkState = LinkState::Upload;
-    m_retries = 0;
-    m_running = true;
-    m_requestInterval = kFirstBatchInterval;
-    sendWhenQuiet();
+    startExchange(kFirstBatchInterval);
     return Start::Started;
 }
 
@@ -96,6 +109,7 @@ void UploadProtocol::watchdogFired()
     }
     if (m_draining) {
         m_draining = false;
+        m_linkQuiet = true;
         qCDebug(lcUpload) << "request" << Qt::hex << m_out[kCommandByte] << Qt::dec << "from" << batchStartOf(m_out);
         send();
         restartWatchdog(m_requestInterval);
@@ -104,6 +118,7 @@ void UploadProtocol::watchdogFired()
     if (m_retries >= kMaxResends) {
         stopExchange();
         m_linkState = LinkState::Idle;
+        m_linkQuiet = false;  // the answer may still come
         emit timedOut();
         return;
     }
@@ -142,6 +157,8 @@ void UploadProtocol::reportArrived(uint8_t reportId, std::span<const uint8_t> da
         restartWatchdog(kQuietInterval);
         return;
     }
+    if (!m_running)
+        m_linkQuiet = false;
     if (m_linkState == LinkState::Query)
         takeQueryReply(payload);
     else if (m_linkState == LinkState::Upload && m_running)

@@ -85,6 +85,7 @@ private:
     void restartWatchdog(int ms);
     void stopExchange();
     void sendWhenQuiet();
+    void startExchange(int requestInterval);
     void takeQueryReply(std::span<const uint8_t> payload);
     void takeUploadReport(std::span<const uint8_t> payload);
     void batchArrived(uint32_t start, uint32_t count);
@@ -101,6 +102,7 @@ private:
     LinkState m_linkState = LinkState::Idle;
     bool m_running = false;
     bool m_draining = false;
+    bool m_linkQuiet = true;  // nothing can be in flight: a start need not wait
     uint8_t m_retries = 0;
     int m_requestInterval = 0;  // the watchdog's interval once a request is out
     uint32_t m_writeIndex = 0;

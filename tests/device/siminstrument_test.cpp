@@ -7,6 +7,7 @@
 #include "sim/synthetic.h"
 
 #include <QFile>
+#include <ostream>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,12 +70,16 @@ struct Misbehaviour
     int reRequests = 0;     // batches asked for again because they failed a check
 };
 
-// The first request goes out at a tick once the link is quiet, and so does every resend
-// and re-request; the watchdog's own tick comes on top for a resend, and a time-out
-// takes one more.
+// A resend takes the watchdog's tick and one more once the link is quiet, a re-request
+// the second alone; a time-out takes one more.
 int ticksFor(const Misbehaviour &m)
 {
-    return 1 + 2 * m.resends + m.reRequests + (m.completes ? 0 : 1);
+    return 2 * m.resends + m.reRequests + (m.completes ? 0 : 1);
+}
+
+void PrintTo(const Misbehaviour &m, std::ostream *os)
+{
+    *os << m.name;
 }
 
 SimulatedInstrumentOptions with(std::function<void(SimulatedInstrumentOptions &)> set)
@@ -143,7 +148,7 @@ TEST(SimulatedUpload, InstrumentHoldingMoreThanTheBufferIsUploadedUpToItsEnd)
     l.run();
     EXPECT_EQ(l.state->ReportTotal, 131072u);
     l.protocol.startUpload();
-    EXPECT_EQ(l.run(), 1);
+    EXPECT_EQ(l.run(), 0);
     EXPECT_EQ(l.state->ReportsReceived, 131072u);
     EXPECT_EQ(l.sim->uploadReportsSent(), 131072u);
     ASSERT_EQ(l.events.completions.size(), 1u);

@@ -60,10 +60,7 @@ TEST_P(WorkedExample, QueriesThenUploadsInBatchesAndReportsTheWholeBody)
     const UploadCase &c = GetParam();
     Link l;
 
-    l.protocol.startQuery();
-    EXPECT_TRUE(l.device.writes.empty()) << "nothing goes out before the link is quiet";
-    EXPECT_EQ(l.timer.interval, UploadProtocol::kQuietInterval);
-    l.flush();
+    l.protocol.startQuery();  // a fresh link has nothing in flight: at once
     ASSERT_EQ(l.device.writes.size(), 1u);
     EXPECT_EQ(l.device.writes[0], request(0x10, 0));
     EXPECT_EQ(l.protocol.linkState(), State::Query);
@@ -118,9 +115,18 @@ TEST(UploadProtocol, RequestLayoutsKeepWhatThePreviousRequestLeft)
         l.report(uploadPayload(i));
     EXPECT_EQ(l.device.writes.back(), request(0x11, 16));
 
-    // A query after an upload still carries the last batch start.
-    l.connect();
+    // After an upload reports may still be in flight: the query waits until the link is
+    // quiet, and a late report postpones it. It still carries the last batch start.
+    const size_t writes = l.device.writes.size();
+    l.protocol.startQuery();
+    EXPECT_EQ(l.device.writes.size(), writes);
+    EXPECT_EQ(l.timer.interval, UploadProtocol::kQuietInterval);
+    l.report(uploadPayload(3));
+    EXPECT_TRUE(l.protocol.draining());
+    EXPECT_TRUE(l.events.answers.size() == 1u) << "the late report is not taken for the reply";
+    l.flush();
     EXPECT_EQ(l.device.writes.back(), request(0x10, 16));
+    EXPECT_EQ(l.timer.interval, 2000);
     l.report(queryReply(5, 2));
     // The first batch request of the next upload starts from 0 again.
     l.upload();
