@@ -42,6 +42,7 @@ void UploadProtocol::stopExchange()
     m_timer.stop();
     m_running = false;
     m_draining = false;
+    m_drainContinuesBatch = false;
     // An upload's reports may still be in flight when it ends; a query has one answer.
     if (m_linkState != LinkState::Query)
         m_linkQuiet = false;
@@ -109,6 +110,7 @@ void UploadProtocol::watchdogFired()
     }
     if (m_draining) {
         m_draining = false;
+        m_drainContinuesBatch = false;
         m_linkQuiet = true;
         qCDebug(lcUpload) << "request" << Qt::hex << m_out[kCommandByte] << Qt::dec << "from" << batchStartOf(m_out);
         send();
@@ -135,12 +137,12 @@ void UploadProtocol::watchdogFired()
         // to hold the answer against.
         const uint32_t start = std::min(batchStartOf(m_out), kMaxReports);
         const uint32_t got = std::min(m_state.ReportsReceived - std::min(m_state.ReportsReceived, start), kBatchReports);
-        if (got > m_seenReports) {
-            const auto bytes = bufferBytes(start, got);
-            std::copy(bytes.begin(), bytes.end(), m_seen.begin());
-            m_seenReports = got;
-        }
+        const auto bytes = bufferBytes(start, got);
+        std::copy(bytes.begin(), bytes.end(), m_seen.begin());
+        m_seenReports = std::max(m_seenReports, got);
+        m_drainAt = got;
         rewindTo(start);
+        m_drainContinuesBatch = true;
     }
     sendWhenQuiet();
 }
@@ -154,6 +156,14 @@ void UploadProtocol::reportArrived(uint8_t reportId, std::span<const uint8_t> da
     const std::span<const uint8_t> payload(in.data() + 1, kReportPayload);
 
     if (m_draining) {
+        // What still comes of the abandoned batch continues it: the answer must repeat it too.
+        if (m_drainContinuesBatch && m_drainAt < kBatchReports) {
+            if (m_drainAt >= m_seenReports) {
+                std::copy(payload.begin(), payload.end(), m_seen.begin() + m_drainAt * kReportPayload);
+                m_seenReports = m_drainAt + 1;
+            }
+            ++m_drainAt;
+        }
         restartWatchdog(kQuietInterval);
         return;
     }
@@ -259,6 +269,7 @@ void UploadProtocol::askAgain(uint32_t batchStart, BatchFault fault)
     ++m_retries;
     // Neither the batch nor what came of it before can vouch for the next answer.
     m_seenReports = 0;
+    m_drainContinuesBatch = false;
     if (fault == BatchFault::Repeated)
         m_repeatConfirming = batchStart;
     rewindTo(batchStart);

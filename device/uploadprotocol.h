@@ -116,6 +116,8 @@ private:
     // else late reports of the abandoned batch are being taken for the new one.
     std::array<uint8_t, 16 * kReportBytes> m_seen{};
     uint32_t m_seenReports = 0;
+    bool m_drainContinuesBatch = false;  // waiting to resend: what arrives meanwhile is the batch's rest
+    uint32_t m_drainAt = 0;              // its place in the batch
     // A batch asked for again because it repeated the one before: coming back the same
     // a second time, it is what the instrument holds.
     int64_t m_repeatConfirming = -1;

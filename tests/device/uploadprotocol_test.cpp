@@ -425,6 +425,29 @@ TEST(UploadProtocol, LateReportsOfTheAbandonedBatchAreNotTakenForTheResentOne)
     EXPECT_EQ(l.events.completions[0], expectedBody(48));
 }
 
+// The last batch holds two blocks; the firmware sends its first, pauses, and finishes it
+// after the resend. Put in front of the resent batch, the late block would pass every
+// marker and header check: only what arrived while the resend waited for quiet shows it.
+TEST(UploadProtocol, ReportsArrivingWhileAResendWaitsVouchForItsAnswer)
+{
+    Link l;
+    connectAndStartUpload(l, 10);  // 40 reports; records at blocks 0, 3, 6, 9
+    for (uint32_t i = 0; i < 32; ++i)
+        l.report(uploadPayload(i));
+    l.protocol.watchdogFired();  // nothing of batch 32 yet: it is asked for again once quiet
+    for (uint32_t i = 32; i < 36; ++i)
+        l.report(uploadPayload(i));  // then its first block comes after all, and is dropped
+    l.flush();
+    for (uint32_t i = 36; i < 40; ++i)
+        l.report(uploadPayload(i));  // the rest of the abandoned batch, late
+    EXPECT_TRUE(l.events.completions.empty());
+    l.flush();
+    for (uint32_t i = 32; i < 40; ++i)
+        l.report(uploadPayload(i));
+    ASSERT_EQ(l.events.completions.size(), 1u);
+    EXPECT_EQ(l.events.completions[0], expectedBody(40));
+}
+
 // Memory can repeat a batch for real; asked again and sent the same, it is taken.
 TEST(UploadProtocol, ARepeatConfirmedByTheInstrumentIsTaken)
 {
