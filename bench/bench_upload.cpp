@@ -24,6 +24,10 @@ QByteArray fullMemory()
     QByteArray memory(kBufferSize, '\0');
     for (qsizetype i = 0; i < memory.size(); ++i)
         memory[i] = char(i * 31 + (i >> 8));
+    // Shaped like the instrument's memory, so every batch passes its checks: a record
+    // header every third block, continuation blocks between.
+    for (qsizetype block = 0; block < memory.size() / kBlockSize; ++block)
+        memory[block * kBlockSize] = char(block % 3 == 0 ? kHeaderMarker : kContinuationMarker);
     return memory;
 }
 
