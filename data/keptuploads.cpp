@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <future>
+
 namespace corvane {
 
 QString keptUploadsFolder()
@@ -81,9 +83,13 @@ UploadSaveResult saveUpload(const UploadSaveRequest &request)
 {
     UploadSaveResult r;
     const QByteArray file = uploadFileBytes(request.body, request.versionMarker);
-    r.tmpError = writeFileAtomically(request.tmpPath, file);
+    // Side by side: each write waits mostly for its flush to the disk.
+    std::future<KeepResult> kept;
     if (!request.keptFolder.isEmpty())
-        r.kept = keepUpload(request.keptFolder, file, request.at);
+        kept = std::async(std::launch::async, [&] { return keepUpload(request.keptFolder, file, request.at); });
+    r.tmpError = writeFileAtomically(request.tmpPath, file);
+    if (kept.valid())
+        r.kept = kept.get();
     return r;
 }
 
