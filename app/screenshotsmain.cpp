@@ -12,6 +12,7 @@
 #include "ui_Unit1.h"
 #include "ui_Unit2.h"
 
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QListWidget>
 #include <QTimer>
@@ -84,6 +85,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "corvane-screenshots: %s\n", qPrintable(error));
         return 1;
     }
+    // Its uploads are kept in a folder of its own, not among the user's.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     auto state = std::make_unique<AppState>();
     Windows windows(*state);
     auto backend = std::make_unique<SimulatedBackend>();

@@ -1,7 +1,9 @@
 // A full 8 MiB upload (131 072 reports) from a zero-latency simulated instrument,
-// through the transfer window, the reader thread and the real event loop.
+// through the transfer window, the reader thread and the real event loop, until
+// tmp.bin and the kept copy (a new one each time) are on the disk.
 #include "data/appstate.h"
 #include "sim/simulatedbackend.h"
+#include "ui/uploadpresenter.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -22,6 +24,10 @@ QByteArray fullMemory()
     QByteArray memory(kBufferSize, '\0');
     for (qsizetype i = 0; i < memory.size(); ++i)
         memory[i] = char(i * 31 + (i >> 8));
+    // Shaped like the instrument's memory, so every batch passes its checks: a record
+    // header every third block, continuation blocks between.
+    for (qsizetype block = 0; block < memory.size() / kBlockSize; ++block)
+        memory[block * kBlockSize] = char(block % 3 == 0 ? kHeaderMarker : kContinuationMarker);
     return memory;
 }
 
@@ -49,15 +55,17 @@ static void BM_FullUploadThroughTheEventLoop(benchmark::State &st)
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());
 
+    int run = 0;
     for (auto _ : st) {
         st.PauseTiming();
+        qputenv("XDG_DATA_HOME", dir.filePath(QString::number(++run)).toLocal8Bit());
         auto state = std::make_unique<AppState>();
         Windows w(*state);
         auto backend = std::make_unique<SimulatedBackend>();
         backend->plug(std::make_shared<SimulatedInstrument>(memory, kCurrentVersion));
         w.form1.hidController().setBackend(std::move(backend));
         w.form1.show();
-        if (!runUntil([&] { return w.form1.link().InstrumentFound; }, 2000)) {
+        if (!runUntil([&] { return w.form1.link().instrumentFound(); }, 2000)) {
             st.SkipWithError("instrument not found");
             break;
         }
@@ -67,11 +75,7 @@ static void BM_FullUploadThroughTheEventLoop(benchmark::State &st)
             break;
         }
         QEventLoop loop;
-        // Connected after the window's own handler, so it sees each report's result.
-        QObject::connect(&w.form1.hidController(), &HidDeviceController::OnDeviceData, &loop, [&] {
-            if (state->ReportsReceived == state->ReportTotal)
-                loop.quit();
-        });
+        QObject::connect(&w.form1.uploads(), &UploadPresenter::saved, &loop, &QEventLoop::quit);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         st.ResumeTiming();
 

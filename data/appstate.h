@@ -19,6 +19,12 @@ struct AppState
     uint32_t ReportTotal = 0;
     uint32_t ReportsReceived = 0;
     bool UploadedDataPresent = false;
+    // The buffer holds upload data that is in no file yet (neither kept nor saved):
+    // opening another file or leaving asks first.
+    bool UploadOnlyInMemory = false;
+
+    // 64 bytes per report: the body length tmp.bin and save-all write.
+    uint64_t uploadBytes() const { return uint64_t(ReportTotal) * 64; }
 };
 
 } // namespace corvane

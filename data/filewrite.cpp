@@ -305,9 +305,12 @@ MaybeFailure writeFile(const QString &path, const Producer &produce, const Write
     // On the disk before it takes the target's name, so a crash leaves old or new, never a hole.
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
-    if (error == 0 && ::rename(tempPath.constData(), target.constData()) != 0)
+    if (error == 0 && !options.createOnly && ::rename(tempPath.constData(), target.constData()) != 0)
         error = errno;
-    if (error != 0)
+    // A hard link takes the name only if nobody has it, atomically; the temporary name then goes.
+    if (error == 0 && options.createOnly && ::link(tempPath.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0 || options.createOnly)
         ::unlink(tempPath.constData());
     ::close(fd);
     if (error != 0)
@@ -332,6 +335,25 @@ QString writeFileAtomically(const QString &path, const Producer &produce)
 QString writeFileAtomically(const QString &path, QByteArrayView bytes)
 {
     const MaybeFailure f = writeFile(path, bytes);
+    return f ? failureText(*f) : QString();
+}
+
+QString writeNewFileAtomically(const QString &path, QByteArrayView bytes, bool *existed)
+{
+    if (existed)
+        *existed = false;
+    struct stat there{};
+    const QByteArray native = nativeName(path);
+    if (::lstat(native.constData(), &there) == 0) {
+        if (existed)
+            *existed = true;
+        return failureText(writeFailure(path, EEXIST));
+    }
+    WriteOptions options;
+    options.createOnly = true;
+    const MaybeFailure f = writeFile(path, bytes, options);
+    if (existed && f)
+        *existed = ::lstat(native.constData(), &there) == 0;
     return f ? failureText(*f) : QString();
 }
 

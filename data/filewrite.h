@@ -33,6 +33,7 @@ using Producer = std::function<bool(QIODevice &)>;
 struct WriteOptions
 {
     bool replaceProtected = false;  // corvane-cli --force
+    bool createOnly = false;        // never replace: the name is taken only while nobody has it
     WriteCall writeCall;            // empty: write(2)
 };
 
@@ -53,6 +54,11 @@ QByteArray tempFileName(QByteArrayView targetName, QByteArrayView randomPart);
 
 // Whether `fileName` is exactly a name tempFileName() gives for `targetName`.
 bool isTempFileOf(QByteArrayView fileName, QByteArrayView targetName);
+
+// Like writeFile, but never replaces anything: a path that exists (or comes to exist
+// while writing) is left alone, the call fails and `existed` says why.
+QString writeNewFileAtomically(const QString &path, QByteArrayView bytes, bool *existed = nullptr);
+
 bool isTempFileOf(const QString &fileName, const QString &targetName);
 
 // Removes from `dir` the temporary files of `targetName` that a killed write left: only

@@ -1,6 +1,7 @@
 #pragma once
-// What the upload protocol needs of the window, each behind a small interface so
-// that tests drive the protocol tick by tick without widgets or real time.
+// What the upload needs of the window, each behind a small interface so that tests
+// drive it tick by tick without widgets or real time: the protocol has the timer, the
+// application side the rest.
 #include <QString>
 #include <QTime>
 
@@ -48,7 +49,6 @@ public:
 
 struct LinkPorts
 {
-    UploadTimer &timer;
     StatusBox &status;
     ProgressBar &progress;
     UploadButton &uploadButton;

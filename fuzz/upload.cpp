@@ -3,21 +3,23 @@
 //   w  the watchdog fires (only while it runs, as a timer does)
 //   r  the instrument's next report arrives      b  up to 16 of them arrive
 //   d  the instrument's next report is lost      R  the last report arrives again
+//   L  the next request leaves the reports still queued in front of its answer
 //   u  the instrument is unplugged               a  it is plugged in again
 //   Q  a query reply from the 6 bytes behind it  p  a report from the 64 bytes behind it
 //   s  a report of the length in the byte behind it, from the bytes behind that
-// Any other byte does nothing. After every event the invariants are checked.
+// Any other byte does nothing. After every event the invariants are checked, and an
+// upload reported complete must equal the instrument's memory whenever only the
+// instrument's own reports reached it, late or lost ones included.
+//
+// The link counts as quiet (w ends a wait for quiet) while the instrument still holds
+// reports only once per upload: a firmware pause mid-batch. Otherwise those reports
+// would arrive within the quiet interval, so the wait goes on.
 #include "data/appstate.h"
 #include "data/bytes.h"
 #include "device/hiddevice.h"
 #include "device/linkports.h"
 #include "device/reportlayout.h"
-#include "device/uploadfile.h"
 #include "device/uploadprotocol.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <deque>
@@ -35,11 +37,16 @@ void require(bool condition)
 constexpr uint32_t kImageBlocks = 10;  // 40 reports, two and a half batches
 constexpr uint32_t kImageReports = kImageBlocks * 4;
 
+constexpr uint16_t kImageRecords = 4;  // a header every third block
+
+// Shaped like the instrument's memory: blocks start with 0xA5 or 0xAA.
 std::array<uint8_t, 64> imageReport(uint32_t i)
 {
     std::array<uint8_t, 64> p{};
     p.fill(uint8_t(i * 7 + 1));
-    writeU32(p, 0, i);
+    writeU32(p, 1, i);
+    if (i % 4 == 0)
+        p[0] = i % 12 == 0 ? kHeaderMarker : kContinuationMarker;
     return p;
 }
 
@@ -52,41 +59,13 @@ struct Timer : UploadTimer
     void start() override { active = true; }
 };
 
-struct Status : StatusBox
-{
-    int completions = 0;
-    void replaceText(const QString &) override {}
-    void appendLine(const QString &line) override
-    {
-        if (line.startsWith(QLatin1String(">>>>>>>")))
-            ++completions;
-    }
-};
-
-struct Progress : ProgressBar
-{
-    int min = 0, max = 100, position = 0;
-    void setRange(int lo, int hi) override { min = lo, max = hi; }
-    void setPosition(int p) override { position = p; }
-    int maximum() const override { return max; }
-};
-
-struct Button : UploadButton
-{
-    void enable() override {}
-};
-
-struct FixedClock : Clock
-{
-    QTime timeOfDay() const override { return QTime(12, 0, 0); }
-};
-
 // Answers a query with the image's size and a batch request with up to 16 reports
 // from the batch start; the script decides when each one arrives.
 struct Instrument : HidDevice
 {
     std::deque<std::array<uint8_t, 64>> pending;
     std::array<uint8_t, 64> last{};
+    bool keepQueued = false;
     uint16_t VendorID() const override { return kInstrumentVendorId; }
     uint16_t ProductID() const override { return kInstrumentProductId; }
     HidCaps GetCaps() const override { return {65, 65}; }
@@ -96,11 +75,13 @@ struct Instrument : HidDevice
     {
         Report request{};
         std::copy_n(r.begin(), std::min(r.size(), request.size()), request.begin());
-        pending.clear();
+        if (!keepQueued)
+            pending.clear();
+        keepQueued = false;
         if (request[kCommandByte] == kQueryCommand) {
             std::array<uint8_t, 64> reply{};
             writeU32(reply, 0, kImageBlocks);
-            writeU16(reply, 4, 3);
+            writeU16(reply, 4, kImageRecords);
             writeU32(reply, 8, kCurrentVersion);
             pending.push_back(reply);
         } else if (request[kCommandByte] == kBatchRequestCommand) {
@@ -117,24 +98,33 @@ struct Run
 {
     AppState &state;
     Timer timer;
-    Status status;
-    Progress progress;
-    Button button;
-    FixedClock clock;
     Instrument instrument;
-    UploadProtocol protocol{state, LinkPorts{timer, status, progress, button, clock}};
+    UploadProtocol protocol{state, timer};
     uint32_t highWater = 0;  // how far the buffer was written since it was last cleared
+    bool ownReportsOnly = true;  // since the upload started, only the instrument's reports came
+    bool paused = false;         // the one firmware pause of this upload happened
+    int completions = 0;
 
     explicit Run(AppState &s) : state(s)
     {
         state.MeasurementBuffer.clear();
         state.VersionMarker = 0;
         state.ReportTotal = state.ReportsReceived = 0;
-        protocol.InstrumentFound = true;
-        protocol.InstrumentDevice = &instrument;
+        protocol.setInstrument(&instrument);
+        QObject::connect(&protocol, &UploadProtocol::completed, [this](const QByteArray &body) {
+            ++completions;
+            require(body.size() == qsizetype(state.ReportTotal) * qsizetype(kReportPayload));
+            if (!ownReportsOnly)
+                return;
+            const auto *bytes = reinterpret_cast<const uint8_t *>(body.constData());
+            for (qsizetype at = 0; at < body.size(); at += kReportPayload) {
+                const auto expected = imageReport(uint32_t(at / kReportPayload));
+                require(at / kReportPayload < kImageReports && std::equal(expected.begin(), expected.end(), bytes + at));
+            }
+        });
     }
 
-    void deliver(std::span<const uint8_t> payload) { protocol.DeviceData(0, payload); }
+    void deliver(std::span<const uint8_t> payload) { protocol.reportArrived(0, payload); }
     void deliverNext()
     {
         if (instrument.pending.empty())
@@ -144,24 +134,16 @@ struct Run
         deliver(instrument.last);
     }
 
-    void check(int completionsBefore)
+    void check()
     {
         const AppState &s = state;
-        require(protocol.WriteIndex <= kBufferSize);
-        require(protocol.WriteIndex == kReportPayload * std::min(s.ReportsReceived, UploadProtocol::kMaxReports));
-        require(progress.position >= progress.min && progress.position <= progress.max);
-        highWater = std::max(highWater, protocol.WriteIndex);
+        require(protocol.writeIndex() <= kBufferSize);
+        require(protocol.writeIndex() == kReportPayload * std::min(s.ReportsReceived, UploadProtocol::kMaxReports));
+        highWater = std::max(highWater, protocol.writeIndex());
         // Nothing lands behind what the reports filled.
         for (uint32_t p = highWater; p < std::min<uint32_t>(highWater + kReportPayload, kBufferSize); ++p)
             require(s.MeasurementBuffer.byteAt(p) == 0);
-        const bool completed = status.completions != completionsBefore;
-        QFile tmp(QString::fromLatin1(kUploadFileName));
-        require(tmp.exists() == completed);
-        if (completed) {
-            const qint64 header = s.VersionMarker != 0 ? 256 : 0;
-            require(tmp.size() == header + qint64(s.ReportTotal) * kReportPayload);
-            tmp.remove();
-        }
+        require(!protocol.draining() || protocol.exchangeRunning());
     }
 };
 
@@ -171,12 +153,6 @@ struct Run
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace corvane;
-    // tmp.bin lands in the working directory: one of our own for the whole run.
-    static const std::unique_ptr<QTemporaryDir> dir = [] {
-        auto d = std::make_unique<QTemporaryDir>();
-        QDir::setCurrent(d->path());
-        return d;
-    }();
     static const std::unique_ptr<AppState> state = std::make_unique<AppState>();
 
     Run run(*state);
@@ -187,18 +163,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return bytes;
     };
     while (i < size) {
-        const int before = run.status.completions;
         switch (data[i++]) {
-        case 'c': run.protocol.BtnConnClick(); break;
+        case 'c':
+            run.protocol.startQuery();
+            break;
         case 't':
-            // Without an instrument the click does nothing, and the buffer is not cleared.
-            if (run.protocol.InstrumentFound)
+            // Refused during an exchange or without an instrument: then nothing is cleared.
+            if (run.protocol.startUpload() == UploadProtocol::Start::Started) {
                 run.highWater = 0;
-            run.protocol.BtnTransClick();
+                run.ownReportsOnly = true;
+                run.paused = false;
+            }
             break;
         case 'w':
+            if (run.protocol.draining() && !run.instrument.pending.empty()) {
+                if (run.paused)
+                    break;
+                run.paused = true;
+            }
             if (run.timer.active)
-                run.protocol.Timer1Timer();
+                run.protocol.watchdogFired();
             break;
         case 'r': run.deliverNext(); break;
         case 'b':
@@ -209,34 +193,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!run.instrument.pending.empty())
                 run.instrument.pending.pop_front();
             break;
-        case 'R': run.deliver(run.instrument.last); break;
+        case 'L': run.instrument.keepQueued = true; break;
+        case 'R':
+            // A report delivered twice is one the protocol cannot tell from the next.
+            run.ownReportsOnly = false;
+            run.deliver(run.instrument.last);
+            break;
         case 'u':
-            run.protocol.InstrumentFound = false;
-            run.protocol.InstrumentDevice = nullptr;
+            run.protocol.setInstrument(nullptr);
             run.instrument.pending.clear();
             break;
-        case 'a':
-            run.protocol.InstrumentFound = true;
-            run.protocol.InstrumentDevice = &run.instrument;
-            break;
+        case 'a': run.protocol.setInstrument(&run.instrument); break;
         case 'Q': {
             std::array<uint8_t, 64> reply{};
             const auto b = take(6);
             std::copy(b.begin(), b.end(), reply.begin());
             writeU32(reply, 8, kCurrentVersion);
+            run.ownReportsOnly = false;
             run.deliver(reply);
             break;
         }
-        case 'p': run.deliver(take(64)); break;
+        case 'p':
+            run.ownReportsOnly = false;
+            run.deliver(take(64));
+            break;
         case 's': {
             const auto n = take(1);
+            run.ownReportsOnly = false;
             run.deliver(take(n.empty() ? 0 : n[0]));
             break;
         }
         default: break;
         }
-        run.check(before);
+        run.check();
     }
-    QFile::remove(QString::fromLatin1(kUploadFileName));
     return 0;
 }

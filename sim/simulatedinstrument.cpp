@@ -46,10 +46,23 @@ Report SimulatedInstrument::uploadReport(uint64_t index) const
     return r;
 }
 
-void SimulatedInstrument::queue(const Report &r, bool upload, Clock::time_point &at)
+void SimulatedInstrument::queue(const Report &r, bool upload, Clock::time_point &at, bool inFlight)
 {
     at += m_options.latencyPerReport;
-    m_pending.push_back({at, r, upload});
+    m_pending.push_back({at, r, upload, inFlight});
+}
+
+SimulatedInstrument::Clock::time_point SimulatedInstrument::settlePending(Clock::time_point now)
+{
+    if (m_options.finishBatchFirst) {
+        for (Pending &p : m_pending)
+            p.inFlight = true;
+    } else if (m_options.lateAfterResend) {
+        for (std::size_t i = 0; i < std::min(kInFlight, m_pending.size()); ++i)
+            m_pending[i].inFlight = true;
+    }
+    std::erase_if(m_pending, [](const Pending &p) { return !p.inFlight; });
+    return m_pending.empty() ? now : std::max(now, m_pending.back().due);
 }
 
 bool SimulatedInstrument::receive(std::span<const uint8_t> report)
@@ -64,7 +77,7 @@ bool SimulatedInstrument::receive(std::span<const uint8_t> report)
     Clock::time_point at = Clock::now();
     const uint8_t command = request[kCommandByte];
     if (command == kQueryCommand) {
-        m_pending.clear();
+        at = settlePending(at);
         Report reply{};
         writeU32(reply, 1, blockCount());
         writeU16(reply, 5, m_recordCount);
@@ -79,13 +92,15 @@ bool SimulatedInstrument::receive(std::span<const uint8_t> report)
             return true;
         }
         m_lastBatchStart = start;
-        m_pending.clear();
+        at = settlePending(at);
         const uint64_t total = uint64_t(blockCount()) * 4;
         uint64_t end = std::min<uint64_t>(uint64_t(start) + kBatchReports, total);
         const uint64_t last = int64_t(start) == m_options.surplusAt ? end + uint64_t(std::max(m_options.surplusReports, 0)) : end;
         const bool repeat = int64_t(start) == m_options.repeatBatchAt && !m_repeated;
         m_repeated = m_repeated || repeat;
-        for (int pass = 0; pass < (repeat ? 2 : 1); ++pass) {
+        const bool twice = int64_t(start) == m_options.deliverTwiceAt && !m_twice;
+        m_twice = m_twice || twice;
+        for (int pass = 0; pass < (repeat || twice ? 2 : 1); ++pass) {
             for (uint64_t i = start; i < last; ++i) {
                 if (i >= end) {
                     Report extra{};
@@ -101,7 +116,11 @@ bool SimulatedInstrument::receive(std::span<const uint8_t> report)
                     m_dropped = true;
                     continue;
                 }
-                queue(uploadReport(i), true, at);
+                if (int64_t(i) == m_options.pauseAt && !m_paused) {
+                    m_paused = true;
+                    at += m_options.pauseFor;
+                }
+                queue(uploadReport(i), true, at, twice && pass == 1);
             }
         }
     }

@@ -37,6 +37,15 @@ struct SimulatedInstrumentOptions
     int64_t repeatBatchAt = -1;  // the batch with this start is sent twice in a row, once
     int64_t surplusAt = -1;      // the batch with this start carries surplusReports more reports
     int surplusReports = 0;      // (0xAA bytes past the image, so they look like blocks)
+    // Firmware that falls behind. The stream pauses before this report for pauseFor, once.
+    int64_t pauseAt = -1;
+    std::chrono::milliseconds pauseFor{0};
+    // A request that comes while reports are queued: by default the instrument abandons
+    // them. With lateAfterResend the ones already in flight (kInFlight) still arrive
+    // after it; with finishBatchFirst the whole rest of the batch does.
+    bool lateAfterResend = false;
+    bool finishBatchFirst = false;
+    int64_t deliverTwiceAt = -1;  // the batch with this start arrives twice, the copy in flight
 };
 
 class SimulatedInstrument
@@ -74,9 +83,14 @@ private:
         Clock::time_point due;
         Report report;
         bool upload;
+        bool inFlight = false;  // handed to the host's endpoint: a new request cannot take it back
     };
+    static constexpr std::size_t kInFlight = 4;
 
-    void queue(const Report &r, bool upload, Clock::time_point &at);
+    // What a new request does to the reports still queued; returns when the new ones can start.
+    Clock::time_point settlePending(Clock::time_point now);
+
+    void queue(const Report &r, bool upload, Clock::time_point &at, bool inFlight = false);
     Report uploadReport(uint64_t index) const;
 
     const QByteArray m_memory;
@@ -90,6 +104,7 @@ private:
     std::vector<Report> m_requests;
     std::optional<uint32_t> m_lastBatchStart;
     bool m_dropped = false, m_stalled = false, m_lost = false, m_repeated = false, m_interrupted = false;
+    bool m_paused = false, m_twice = false;
     std::atomic<bool> m_pluggedIn{true};
     std::atomic<uint64_t> m_uploadReportsSent{0};
     std::function<void()> m_unplugHandler;

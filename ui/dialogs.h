@@ -36,6 +36,8 @@ public:
     virtual bool runColour(uint32_t &colour) = 0;
     // A failure the user must hear about: a file that did not load or could not be written.
     virtual void showError(const QString &title, const QString &text) = 0;
+    // A yes/no question before data is dropped; true to go on.
+    virtual bool confirm(const QString &title, const QString &text) = 0;
 };
 
 // The proposed name of a dated export: prefix + today as "yyyymmdd" (QX_20130219).

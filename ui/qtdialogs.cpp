@@ -3,6 +3,7 @@
 #include "charts/linecolour.h"
 #include "data/filename.h"
 #include "data/messages.h"
+#include "data/keptuploads.h"
 
 #include <QColorDialog>
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTreeView>
+#include <QUrl>
 
 namespace corvane {
 
@@ -102,6 +104,9 @@ bool QtDialogProvider::runOpen(const QString &title, const QString &filter, QStr
     fd.setAcceptMode(QFileDialog::AcceptOpen);
     fd.setFileMode(QFileDialog::ExistingFile);
     fd.setNameFilters(qtNameFilters(filter));
+    // The kept uploads are one click away, wherever the dialog starts.
+    if (const QString kept = keptUploadsFolder(); QFileInfo(kept).isDir())
+        fd.setSidebarUrls(fd.sidebarUrls() << QUrl::fromLocalFile(kept));
     fitDetailColumns(fd);
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
         return false;
@@ -121,6 +126,12 @@ bool QtDialogProvider::runColour(uint32_t &colour)
 void QtDialogProvider::showError(const QString &title, const QString &text)
 {
     QMessageBox::warning(m_parent, title, text);
+}
+
+bool QtDialogProvider::confirm(const QString &title, const QString &text)
+{
+    return QMessageBox::question(m_parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 } // namespace corvane

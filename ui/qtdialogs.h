@@ -16,6 +16,7 @@ public:
     bool runOpen(const QString &title, const QString &filter, QString &fileName) override;
     bool runColour(uint32_t &colour) override;
     void showError(const QString &title, const QString &text) override;
+    bool confirm(const QString &title, const QString &text) override;
 
 private:
     // The dialog's choice as the name of the file on the disk; false (after saying why)

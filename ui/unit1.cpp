@@ -1,6 +1,9 @@
 #include "ui/unit1.h"
 
+#include "data/keptuploads.h"
 #include "ui/unit2.h"
+#include "ui/uploadpresenter.h"
+#include "ui/uploadtexts.h"
 #include "ui/widgetports.h"
 #include "ui_Unit1.h"
 
@@ -9,11 +12,12 @@
 
 namespace corvane {
 
-TForm1::TForm1(AppState &state, Forms &forms, QWidget *parent)
+TForm1::TForm1(AppState &state, Forms &forms, DialogProvider *dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_state(state)
     , m_forms(forms)
+    , m_dialogs(dialogs)
     , m_ui(std::make_unique<Ui::TForm1>())
 {
     m_ui->setupUi(this);
@@ -36,8 +40,10 @@ TForm1::TForm1(AppState &state, Forms &forms, QWidget *parent)
     m_progressPort = std::make_unique<ProgressBarPort>(*m_ui->PBar1);
     m_transPort = std::make_unique<ButtonPort>(*m_ui->BtnTrans);
     m_clock = std::make_unique<SystemClock>();
-    m_link = std::make_unique<UploadProtocol>(
-        m_state, LinkPorts{*m_timerPort, *m_statusPort, *m_progressPort, *m_transPort, *m_clock});
+    m_link = std::make_unique<UploadProtocol>(m_state, *m_timerPort);
+    m_uploads = std::make_unique<UploadPresenter>(
+        m_state, *m_link, LinkPorts{*m_statusPort, *m_progressPort, *m_transPort, *m_clock},
+        UploadFiles{QString::fromLatin1(kUploadFileName), keptUploadsFolder()});
     connect(m_ui->BtnConn, &QPushButton::clicked, this, &TForm1::BtnConnClick);
     connect(m_ui->BtnTrans, &QPushButton::clicked, this, &TForm1::BtnTransClick);
 
@@ -74,7 +80,7 @@ void TForm1::FormShow()
     m_ui->RichEdit1->setPlainText(QStringLiteral("请连接荧光仪"));
     m_state.MeasurementBuffer.clear();
     m_state.ReportTotal = 0;
-    m_link->RecordCount = 0;
+    m_link->forgetAnnouncement();
     m_state.ReportsReceived = 0;
     m_state.UploadedDataPresent = false;
     HidDev1->Enumerate();
@@ -91,49 +97,57 @@ void TForm1::BtnViewClick()
 
 void TForm1::BtnExitClick()
 {
-    m_exit(0);
+    leave();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    leave();
+}
+
+void TForm1::leave()
+{
+    if (m_state.UploadOnlyInMemory && m_dialogs && !m_dialogs->confirm(uploadtext::unkeptTitle(), uploadtext::unkeptQuestion()))
+        return;
     m_exit(0);
 }
 
+// During an exchange the buttons leave it alone and say so (the presenter's word).
 void TForm1::BtnConnClick()
 {
-    m_link->BtnConnClick();
+    m_uploads->connectClicked();
 }
 
 void TForm1::BtnTransClick()
 {
-    m_link->BtnTransClick();
+    m_uploads->uploadClicked();
 }
 
 void TForm1::Timer1Timer()
 {
-    m_link->Timer1Timer();
+    m_link->watchdogFired();
 }
 
 void TForm1::HidDev1DeviceData(HidDevice *, quint8 ReportID, const QByteArray &Data)
 {
     // The reader thread delivers each report's bytes with its notification, so they
     // are processed as they are instead of being read a second time.
-    m_link->DeviceData(ReportID, {reinterpret_cast<const uint8_t *>(Data.constData()), size_t(Data.size())});
+    m_link->reportArrived(ReportID, {reinterpret_cast<const uint8_t *>(Data.constData()), size_t(Data.size())});
 }
 
 void TForm1::HidDev1DeviceChange()
 {
-    if (m_link->InstrumentDevice)
-        HidDev1->CheckIn(m_link->InstrumentDevice);
-    m_link->InstrumentFound = false;
+    if (InstrumentDevice)
+        HidDev1->CheckIn(InstrumentDevice);
+    m_link->setInstrument(nullptr);
     m_instrumentRefused = false;
     HidDev1->Enumerate();
 }
 
 bool TForm1::HidDev1Enumerate(HidDevice &HidDev, int Idx)
 {
-    if (m_link->InstrumentFound)
+    if (m_link->instrumentFound())
         return true;
     // Once an instrument was found unusable, the reason stays in view: the devices
     // behind it in the list are not what the user needs to hear about.
@@ -144,7 +158,7 @@ bool TForm1::HidDev1Enumerate(HidDevice &HidDev, int Idx)
     m_ui->RichEdit1->setPlainText(QStringLiteral("检测到荧光仪插入"));
     // A device that cannot be used is not taken for the instrument: the buttons
     // would otherwise write to nothing.
-    if (!HidDev1->CheckOutByIndex(m_link->InstrumentDevice, Idx)) {
+    if (!HidDev1->CheckOutByIndex(InstrumentDevice, Idx)) {
         using E = HidDeviceController::CheckOutError;
         if (HidDev1->lastCheckOutError() == E::ReportLength)
             m_ui->RichEdit1->append(QStringLiteral("荧光仪的报告长度不是65字节，无法使用。"));
@@ -153,7 +167,7 @@ bool TForm1::HidDev1Enumerate(HidDevice &HidDev, int Idx)
         m_instrumentRefused = true;
         return true;
     }
-    m_link->InstrumentFound = true;
+    m_link->setInstrument(InstrumentDevice);
     m_ui->BtnConn->setEnabled(true);
     return true;
 }

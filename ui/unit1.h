@@ -3,6 +3,7 @@
 #include "data/appstate.h"
 #include "device/hiddevicecontroller.h"
 #include "device/uploadprotocol.h"
+#include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/processexit.h"
 
@@ -23,13 +24,14 @@ class StatusBoxPort;
 class ProgressBarPort;
 class ButtonPort;
 class SystemClock;
+class UploadPresenter;
 
 class TForm1 : public QWidget
 {
     Q_OBJECT
 
 public:
-    TForm1(AppState &state, Forms &forms, QWidget *parent = nullptr);
+    TForm1(AppState &state, Forms &forms, DialogProvider *dialogs = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     Ui::TForm1 *ui() const { return m_ui.get(); }
@@ -38,6 +40,7 @@ public:
     // The controller finds no device until it is given a backend (before the event loop runs).
     HidDeviceController &hidController() { return *HidDev1; }
     UploadProtocol &link() { return *m_link; }
+    UploadPresenter &uploads() { return *m_uploads; }
     QTimer &timer() { return *Timer1; }
 
     void FormShow();
@@ -57,12 +60,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Leaving with an upload that exists only in memory asks first.
+    void leave();
+
     AppState &m_state;
     Forms &m_forms;
+    DialogProvider *m_dialogs;
     std::unique_ptr<Ui::TForm1> m_ui;
     ExitFunction m_exit = exitImmediately;
     bool m_shown = false;
     bool m_instrumentRefused = false;  // this scan found the instrument but could not use it
+    HidDevice *InstrumentDevice = nullptr;
 
     HidDeviceController *HidDev1;
     QTimer *Timer1;
@@ -72,6 +80,7 @@ private:
     std::unique_ptr<ButtonPort> m_transPort;
     std::unique_ptr<SystemClock> m_clock;
     std::unique_ptr<UploadProtocol> m_link;
+    std::unique_ptr<UploadPresenter> m_uploads;
 };
 
 } // namespace corvane

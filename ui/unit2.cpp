@@ -7,12 +7,12 @@
 #include "data/messages.h"
 #include "data/record.h"
 #include "data/recordtext.h"
-#include "device/reportlayout.h"
 #include "ui/anchorlayout.h"
 #include "ui/hinttiming.h"
 #include "charts/linecolour.h"
 #include "ui/recordlistdelegate.h"
 #include "ui/unit2jippage.h"
+#include "ui/uploadtexts.h"
 #include "ui/viewerlabel.h"
 #include "data/tickcolour.h"
 
@@ -202,7 +202,7 @@ void TForm2::FormShow()
 
 void TForm2::BtnOpenClick()
 {
-    if (m_fileJobs.busy())
+    if (m_fileJobs.busy() || !mayDropUpload())
         return;
     QString path = QStringLiteral("*.bin");
     if (!m_dialogs.runOpen(QStringLiteral("打开文件"), QStringLiteral("*.bin"), path))
@@ -225,6 +225,7 @@ void TForm2::showOpenedFile(const QString &path, OpenedFile &opened)
     // Copied, not swapped: the shared buffer keeps its one allocation for the whole run.
     m_state.MeasurementBuffer.copyFrom(*opened.buffer);
     m_state.VersionMarker = loaded.versionMarker;
+    m_state.UploadOnlyInMemory = false;
     m_ui->Label1->setText(openedFileLabel(fileName, loaded));
     m_ui->BtnSaveAll->setEnabled(false);
     FillFNtoChkListBox();
@@ -238,13 +239,21 @@ void TForm2::BtnSaveAllClick()
                           QStringLiteral("bin")}))
         return;
     // After a failure the data is still only in memory: the button stays for another try.
-    writeChosenFile(dataFileBytes(m_state.MeasurementBuffer, uint64_t(m_state.ReportTotal) * kReportPayload),
-                    [this] { m_ui->BtnSaveAll->setEnabled(false); });
+    writeChosenFile(dataFileBytes(m_state.MeasurementBuffer, m_state.uploadBytes()), [this] {
+        m_ui->BtnSaveAll->setEnabled(false);
+        m_state.UploadOnlyInMemory = false;
+    });
 }
 
 void TForm2::BtnExitClick()
 {
-    m_exit(0);
+    if (mayDropUpload())
+        m_exit(0);
+}
+
+bool TForm2::mayDropUpload()
+{
+    return !m_state.UploadOnlyInMemory || m_dialogs.confirm(uploadtext::unkeptTitle(), uploadtext::unkeptQuestion());
 }
 
 void TForm2::FillFNtoChkListBox()
@@ -409,6 +418,8 @@ std::vector<TickedLine> TForm2::tickedLineTexts() const
 void TForm2::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    if (!mayDropUpload())
+        return;
     releaseCurvePool();
     m_exit(0);
 }

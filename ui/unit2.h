@@ -82,6 +82,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Opening a file or leaving drops an upload that exists only in memory: asks first.
+    bool mayDropUpload();
     // Per-page set-up called by the constructor; each lives with its page's code.
     void setupList();
     void setupGrid();

@@ -1,5 +1,5 @@
 #pragma once
-// The transfer window's controls as the upload protocol sees them.
+// The transfer window's controls as the upload's application side sees them.
 #include "device/linkports.h"
 
 #include <QProgressBar>

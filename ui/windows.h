@@ -14,7 +14,7 @@ struct Windows
 {
     explicit Windows(AppState &state, DialogProvider *dialogs = nullptr)
         : dialogProvider(dialogs ? dialogs : &qtDialogs)
-        , form1(state, forms)
+        , form1(state, forms, dialogProvider)
         , form2(state, forms, *dialogProvider)
         , form3(state, forms)
     {

@@ -1,18 +1,24 @@
-// Every fault the simulated instrument can show, at the first batch, a middle one,
-// the last one and after the upload completed, with reports arriving at once and
-// 2 ms apart. Each case ends with tmp.bin equal to the instrument's memory, or in
-// the time-out with the buffer holding an exact prefix of it; corrupted bytes are
-// counted over the whole matrix.
+// Every fault the simulated instrument can show, at the first batch, a middle one, the
+// last one and (for the old switches) after the upload completed, with reports arriving
+// at once and 2 ms apart. Each case must end in an exact tmp.bin, or fail clearly (a
+// time-out or a damaged upload) with the buffer holding an exact prefix of the memory
+// and tmp.bin not written. A wrong tmp.bin reported as complete must never happen; the
+// suite's closing note counts the outcomes.
 #include "data/datafile.h"
 #include "linkfakes.h"
 #include "sim/simulatedbackend.h"
 #include "sim/synthetic.h"
+#include "support/testfiles.h"
+#include "ui/uploadpresenter.h"
 
 #include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cstdio>
+#include <ostream>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -21,24 +27,38 @@ namespace {
 
 constexpr uint32_t kReports = 240;  // 60 blocks, 15 batches
 
-enum class Fault { Dropped, Stalled, LostRequest, RepeatedBatch, UnplugReplug, Surplus, Beyond8MiB, WrongLength, RefusedOpen };
+enum class Fault {
+    Dropped, Stalled, LostRequest, RepeatedBatch, UnplugReplug, Surplus, Beyond8MiB, WrongLength, RefusedOpen,
+    // Firmware that falls behind, where reports in flight outlive a request.
+    Paused, LateAfterResend, FinishesBatchFirst, DeliveredTwice,
+};
 enum class Where { FirstBatch, MiddleBatch, LastBatch, AfterCompletion };
-enum class Outcome { Complete, TimeOutWithPrefix, TimeOutThenCompleteAfterReplug, Waits };
+enum class Outcome { Exact, FailedClearly, Waits, Wrong };
 
 const char *faultName(Fault f)
 {
-    static const char *names[] = {"dropped report", "stalled batch", "lost request", "repeated batch", "unplug and replug",
-                                  "surplus reports", "announcement beyond 8 MiB", "wrong report length", "refused open"};
+    static const char *names[] = {"DroppedReport", "StalledBatch", "LostRequest", "RepeatedBatch", "UnplugAndReplug",
+                                  "SurplusReports", "AnnouncementBeyond8MiB", "WrongReportLength", "RefusedOpen",
+                                  "PauseMidBatch", "LateReportsAfterResend", "FinishesBatchBeforeNextRequest",
+                                  "BatchDeliveredTwice"};
     return names[int(f)];
 }
 
-// The report each position aims at, and its batch start.
-uint32_t reportAt(Where w)
+const char *whereName(Where w)
 {
+    static const char *names[] = {"FirstBatch", "MiddleBatch", "LastBatch", "AfterCompletion"};
+    return names[int(w)];
+}
+
+// The report each position aims at. The firmware faults strike at a block boundary: reports
+// misplaced by whole blocks keep every block marker where it belongs, the hardest case.
+uint32_t reportAt(Fault f, Where w)
+{
+    const bool aligned = f >= Fault::Paused;
     switch (w) {
-    case Where::FirstBatch: return 3;
-    case Where::MiddleBatch: return 115;
-    case Where::LastBatch: return 235;
+    case Where::FirstBatch: return aligned ? 4 : 3;
+    case Where::MiddleBatch: return aligned ? 116 : 115;
+    case Where::LastBatch: return aligned ? 232 : 235;
     case Where::AfterCompletion: return kReports;
     }
     return 0;
@@ -49,14 +69,22 @@ struct Case
     Fault fault;
     Where where;
     int latencyMs;
-    Outcome outcome;
+    Outcome expected;
 };
+
+// Named in test listings by what it does, not by its bytes.
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << faultName(c.fault) << " at " << whereName(c.where) << ", " << c.latencyMs << " ms apart";
+}
+
+constexpr auto kPause = std::chrono::milliseconds(100);  // five watchdog periods of the test's time
 
 SimulatedInstrumentOptions optionsFor(const Case &c)
 {
     SimulatedInstrumentOptions o;
     o.latencyPerReport = std::chrono::milliseconds(c.latencyMs);
-    const uint32_t r = reportAt(c.where);
+    const uint32_t r = reportAt(c.fault, c.where);
     const uint32_t batch = r / kBatchReports * kBatchReports;
     switch (c.fault) {
     case Fault::Dropped: o.dropReport = r; break;
@@ -72,20 +100,23 @@ SimulatedInstrumentOptions optionsFor(const Case &c)
     case Fault::Beyond8MiB: o.announcedBlocks = 40000; break;
     case Fault::WrongLength: o.reportLength = 33; break;
     case Fault::RefusedOpen: o.refusesOpen = true; break;
+    case Fault::Paused: o.pauseAt = r, o.pauseFor = kPause; break;
+    case Fault::LateAfterResend: o.pauseAt = r, o.pauseFor = kPause, o.lateAfterResend = true; break;
+    case Fault::FinishesBatchFirst: o.pauseAt = r, o.pauseFor = kPause, o.finishBatchFirst = true; break;
+    case Fault::DeliveredTwice: o.deliverTwiceAt = batch; break;
     }
     return o;
 }
 
-// The expected outcome, from the state table: a lost or stalled report is asked for
-// again; an instrument that goes away ends in the time-out; one the program refuses
-// is never used, so the buttons wait for a usable one.
+// An instrument that goes away ends in the time-out (then, plugged in again, gives its
+// whole memory); one the program refuses is never used. Everything else must end exact.
 Outcome expectedOutcome(Fault f, Where w)
 {
     switch (f) {
-    case Fault::UnplugReplug: return w == Where::AfterCompletion ? Outcome::Complete : Outcome::TimeOutThenCompleteAfterReplug;
+    case Fault::UnplugReplug: return w == Where::AfterCompletion ? Outcome::Exact : Outcome::FailedClearly;
     case Fault::WrongLength:
     case Fault::RefusedOpen: return Outcome::Waits;
-    default: return Outcome::Complete;
+    default: return Outcome::Exact;
     }
 }
 
@@ -93,12 +124,15 @@ std::vector<Case> matrix()
 {
     std::vector<Case> cases;
     for (int latency : {0, 2})
-        for (int f = 0; f <= int(Fault::RefusedOpen); ++f)
+        for (int f = 0; f <= int(Fault::DeliveredTwice); ++f)
             for (int w = 0; w <= int(Where::AfterCompletion); ++w) {
                 const auto fault = Fault(f);
                 // The announcement comes with the query reply, before any batch; and
                 // 131 072 reports 2 ms apart would take over four minutes.
                 if (fault == Fault::Beyond8MiB && (w != 0 || latency != 0))
+                    continue;
+                // The new switches need time to pass between reports, and act within an upload.
+                if (fault >= Fault::Paused && (latency == 0 || Where(w) == Where::AfterCompletion))
                     continue;
                 cases.push_back({fault, Where(w), latency, expectedOutcome(fault, Where(w))});
             }
@@ -113,131 +147,146 @@ struct Attached
 
 // Plugs an instrument into the backend and checks it out as the program would:
 // refused when it cannot be opened or its reports are not 65 bytes long.
-Attached attach(SimulatedBackend &backend, Link &l, const QByteArray &memory, SimulatedInstrumentOptions o)
+Attached attach(SimulatedBackend &backend, UploadProtocol &protocol, const QByteArray &memory,
+                SimulatedInstrumentOptions o)
 {
     Attached a{std::make_shared<SimulatedInstrument>(memory, kCurrentVersion, o), nullptr};
     backend.plug(a.sim);
     a.handle = backend.create(backend.devices().back());
     const bool usable = a.handle->GetCaps().InputReportByteLength == kInstrumentReportLength && a.handle->open();
-    l.protocol.InstrumentFound = usable;
-    l.protocol.InstrumentDevice = usable ? a.handle.get() : nullptr;
+    protocol.setInstrument(usable ? a.handle.get() : nullptr);
     return a;
 }
 
-// Hands reports over as they arrive; the watchdog fires when none came within
-// `waitMs` (standing in for its 200 ms and 500 ms, which only scale the test's time).
-int runUpload(Link &l, HidDevice *handle, int waitMs)
+// The program around the protocol: the transfer window's application side, with fakes
+// for its controls, writing tmp.bin and the kept copies into a folder of the test's own.
+struct Program
 {
-    int ticks = 0;
-    std::array<uint8_t, 65> r{};
-    auto pump = [&] {
-        if (!handle)
-            return;
-        while (handle->readReport(r, waitMs) > 0)
-            l.protocol.DeviceData(r[0], std::span<const uint8_t>(r).subspan(1));
-    };
-    for (pump(); l.timer.active && ticks < 100; pump()) {
-        l.protocol.Timer1Timer();
-        ++ticks;
+    QTemporaryDir dir;
+    std::unique_ptr<AppState> state = std::make_unique<AppState>();
+    FakeTimer timer;
+    FakeStatus status;
+    FakeProgress progress;
+    FakeButton button;
+    FixedClock clock;
+    UploadProtocol protocol{*state, timer};
+    UploadPresenter presenter{*state, protocol, LinkPorts{status, progress, button, clock},
+                              UploadFiles{dir.filePath(QStringLiteral("tmp.bin")), dir.filePath(QStringLiteral("kept")),
+                                          [] { return QDateTime(QDate(2026, 12, 13), QTime(4, 5, 1)); }}};
+    QString tmpPath() const { return dir.filePath(QStringLiteral("tmp.bin")); }
+
+    // Hands reports over as they arrive; the watchdog fires when none came within
+    // `waitMs` (standing in for its intervals, which only scale the test's time).
+    void run(int waitMs)
+    {
+        std::array<uint8_t, 65> r{};
+        auto pump = [&] {
+            HidDevice *handle = protocol.instrument();
+            if (!handle)
+                return;
+            while (handle->readReport(r, waitMs) > 0)
+                protocol.reportArrived(r[0], std::span<const uint8_t>(r).subspan(1));
+        };
+        for (int ticks = 0; (pump(), timer.active) && ticks < 400; ++ticks)
+            protocol.watchdogFired();
     }
-    return ticks;
-}
+    void connectAndUpload(int waitMs)
+    {
+        presenter.connectClicked();
+        run(waitMs);
+        presenter.uploadClicked();
+        run(waitMs);
+    }
+    // The files of a completed upload are written on a worker thread.
+    bool waitForFiles()
+    {
+        QSignalSpy saved(&presenter, &UploadPresenter::saved);
+        return !presenter.saving() || saved.wait(60000);
+    }
+};
 
 QByteArray bufferBytes(const AppState &s, uint32_t from, uint32_t to)
 {
     return QByteArray(reinterpret_cast<const char *>(std::as_const(s.MeasurementBuffer).data()) + from, qsizetype(to - from));
 }
 
-qsizetype differingBytes(const QByteArray &a, const QByteArray &b)
+struct Counts
 {
-    qsizetype n = std::abs(a.size() - b.size());
-    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
-        n += a[i] != b[i];
-    return n;
-}
+    int exact = 0, failedClearly = 0, waits = 0, wrong = 0;
+};
+Counts g_counts;
 
 } // namespace
 
-TEST(UploadFaultMatrix, EveryFaultEndsInTheInstrumentsDataOrAnExactPrefix)
+class UploadFaultMatrix : public testing::TestWithParam<Case>
 {
+public:
+    static void TearDownTestSuite()
+    {
+        std::printf("Fault matrix: %d exact, %d failed clearly, %d waiting for a usable instrument, "
+                    "%d wrong tmp.bin reported as complete.\n",
+                    g_counts.exact, g_counts.failedClearly, g_counts.waits, g_counts.wrong);
+    }
+};
+
+// What the case ended in, judged only from what the user would see and what is on disk.
+Outcome judge(Program &p, const QByteArray &memory, const SimulatedInstrument &sim)
+{
+    const AppState &s = *p.state;
+    if (!p.protocol.instrumentFound())
+        return sim.requests().empty() && !QFile::exists(p.tmpPath()) ? Outcome::Waits : Outcome::Wrong;
+    const QStringList lines = p.status.lines();
+    const bool saidComplete = !lines.filter(QStringLiteral(">>>>>>>")).isEmpty();
+    if (saidComplete) {
+        const uint32_t total = s.ReportTotal;
+        const QByteArray file = readFile(p.tmpPath());
+        const QByteArray expected = memory.left(total * 64).leftJustified(total * 64, '\0');
+        const QByteArray behind = bufferBytes(s, total * 64, std::min<uint32_t>(total * 64 + 4096, kBufferSize));
+        return file == fileHeader() + expected && behind.count('\0') == behind.size() ? Outcome::Exact : Outcome::Wrong;
+    }
+    const bool saidFailed = p.status.text == QStringLiteral("通讯超时，请检查连接。")
+                            || p.status.text.contains(QStringLiteral("上传的数据已损坏"));
+    const uint32_t kept = s.ReportsReceived * 64;
+    const bool exactPrefix = bufferBytes(s, 0, kept) == memory.left(kept)
+                             && bufferBytes(s, kept, kept + 4096).count('\0') == 4096;
+    return saidFailed && exactPrefix && !QFile::exists(p.tmpPath()) ? Outcome::FailedClearly : Outcome::Wrong;
+}
+
+TEST_P(UploadFaultMatrix, EndsExactOrFailsClearly)
+{
+    const Case &c = GetParam();
     const QByteArray memory = bulkData(20).body();
     ASSERT_EQ(uint32_t(memory.size()), kReports * kReportPayload);
-    qsizetype corrupted = 0;
-    for (const Case &c : matrix()) {
-        const std::string name = std::string(faultName(c.fault)) + " at position " + std::to_string(int(c.where))
-                                 + ", latency " + std::to_string(c.latencyMs) + " ms";
-        SCOPED_TRACE(name);
-        const qsizetype corruptedBefore = corrupted;
-        struct Report
-        {
-            const qsizetype &now, &before;
-            const std::string &name;
-            ~Report()
-            {
-                if (now != before)
-                    ADD_FAILURE() << name << ": " << (now - before) << " corrupted bytes";
-            }
-        } report{corrupted, corruptedBefore, name};
-        InTemporaryDirectory cwd;
-        Link l;
-        SimulatedBackend backend;
-        Attached a = attach(backend, l, memory, optionsFor(c));
-        const int waitMs = c.latencyMs == 0 ? 0 : 20;
-        const QString tmpPath = cwd.path(QStringLiteral("tmp.bin"));
+    Program p;
+    SimulatedBackend backend;
+    Attached a = attach(backend, p.protocol, memory, optionsFor(c));
+    const int waitMs = c.latencyMs == 0 ? 0 : 20;
 
-        l.protocol.BtnConnClick();
-        runUpload(l, l.protocol.InstrumentDevice, waitMs);
-        l.protocol.BtnTransClick();
-        runUpload(l, l.protocol.InstrumentDevice, waitMs);
-        const AppState &s = *l.state;
+    p.connectAndUpload(waitMs);
+    ASSERT_TRUE(p.waitForFiles());
+    Outcome outcome = judge(p, memory, *a.sim);
 
-        if (c.outcome == Outcome::Waits) {
-            EXPECT_TRUE(a.sim->requests().empty()) << "nothing is sent to a refused instrument";
-            EXPECT_EQ(l.protocol.WriteIndex, 0u);
-            EXPECT_FALSE(QFile::exists(tmpPath));
-            corrupted += bufferBytes(s, 0, 64 * 1024).count('\0') != 64 * 1024 ? 1 : 0;
-            continue;
-        }
-        if (c.fault == Fault::Beyond8MiB) {
-            ASSERT_EQ(s.ReportTotal, UploadProtocol::kMaxReports);
-            QFile tmp(tmpPath);
-            ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
-            const QByteArray file = tmp.readAll();
-            EXPECT_EQ(file.size(), qsizetype(kFileHeaderSize + kBufferSize));
-            corrupted += differingBytes(file.mid(kFileHeaderSize, memory.size()), memory);
-            continue;
-        }
-        if (c.outcome == Outcome::TimeOutThenCompleteAfterReplug) {
-            EXPECT_EQ(l.status.text, QStringLiteral("通讯超时，请检查连接。"));
-            EXPECT_FALSE(QFile::exists(tmpPath));
-            const uint32_t kept = l.protocol.WriteIndex;
-            EXPECT_LT(kept, uint32_t(memory.size()));
-            corrupted += differingBytes(bufferBytes(s, 0, kept), memory.left(kept));
-            // Plugged in again, the same instrument gives its whole memory.
-            SimulatedInstrumentOptions healthy;
-            healthy.latencyPerReport = std::chrono::milliseconds(c.latencyMs);
-            Attached again = attach(backend, l, memory, healthy);
-            l.protocol.BtnConnClick();
-            runUpload(l, l.protocol.InstrumentDevice, waitMs);
-            l.protocol.BtnTransClick();
-            runUpload(l, l.protocol.InstrumentDevice, waitMs);
-        }
-        QFile tmp(tmpPath);
-        ASSERT_TRUE(tmp.open(QIODevice::ReadOnly)) << "the upload completes";
-        const QByteArray file = tmp.readAll();
-        EXPECT_TRUE(file.startsWith(fileHeader()));
-        corrupted += differingBytes(file.mid(kFileHeaderSize), memory);
-        // Behind the data the buffer stays clear: the viewer reads blocks from it. The
-        // one exception: reports that arrive after the last one (surplus, or the last
-        // batch sent twice) are stored by the state table like any upload report; tmp.bin
-        // stays exact, but the buffer holds them behind the data.
-        const QByteArray behind = bufferBytes(s, kReports * kReportPayload, kReports * kReportPayload + 64 * 64);
-        const bool lateReports = (c.fault == Fault::Surplus && c.where >= Where::LastBatch)
-                              || (c.fault == Fault::RepeatedBatch && c.where == Where::LastBatch);
-        if (lateReports)
-            EXPECT_NE(behind.count('\0'), behind.size()) << "the late reports are where the state table puts them";
-        else
-            corrupted += behind.size() - behind.count('\0');
+    if (outcome == Outcome::FailedClearly && c.fault == Fault::UnplugReplug) {
+        // Plugged in again, the same instrument gives its whole memory.
+        SimulatedInstrumentOptions healthy;
+        healthy.latencyPerReport = std::chrono::milliseconds(c.latencyMs);
+        Attached again = attach(backend, p.protocol, memory, healthy);
+        p.status.text.clear();
+        p.connectAndUpload(waitMs);
+        ASSERT_TRUE(p.waitForFiles());
+        EXPECT_EQ(judge(p, memory, *again.sim), Outcome::Exact) << "after the replug";
     }
-    EXPECT_EQ(corrupted, 0);
+    switch (outcome) {
+    case Outcome::Exact: ++g_counts.exact; break;
+    case Outcome::FailedClearly: ++g_counts.failedClearly; break;
+    case Outcome::Waits: ++g_counts.waits; break;
+    case Outcome::Wrong: ++g_counts.wrong; break;
+    }
+    EXPECT_NE(outcome, Outcome::Wrong) << p.status.text.toStdString();
+    EXPECT_EQ(outcome, c.expected) << p.status.text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Upload, UploadFaultMatrix, testing::ValuesIn(matrix()), [](const auto &info) {
+    const Case &c = info.param;
+    return std::string(faultName(c.fault)) + "_" + whereName(c.where) + "_" + std::to_string(c.latencyMs) + "ms";
+});

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the transfer window's controls and the instrument, so the upload
-// protocol is driven report by report and tick by tick.
+// Stand-ins for the transfer window's controls and the instrument, so the upload is
+// driven report by report and tick by tick.
 #include "data/appstate.h"
 #include "data/bytes.h"
 #include "device/hiddevice.h"
@@ -9,6 +9,7 @@
 #include "device/uploadprotocol.h"
 
 #include <QDir>
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -73,7 +74,7 @@ struct RecordingDevice : HidDevice
     int readReport(std::span<uint8_t>, int) override { return 0; }
 };
 
-// Runs a test inside a fresh temporary directory, where tmp.bin lands.
+// The transfer window writes tmp.bin into the current folder: its tests run in a fresh one.
 struct InTemporaryDirectory
 {
     QTemporaryDir dir;
@@ -83,25 +84,63 @@ struct InTemporaryDirectory
     QString path(const QString &name) const { return dir.filePath(name); }
 };
 
-// The protocol with fakes around it and an instrument checked out.
+// What the protocol reported, in order.
+struct EventLog
+{
+    std::vector<uint32_t> answers;  // record counts
+    uint32_t progress = 0;
+    std::vector<QByteArray> completions;
+    std::vector<UploadFailure> failures;
+    int timeOuts = 0;
+
+    void listen(UploadProtocol &p)
+    {
+        QObject::connect(&p, &UploadProtocol::answered, [this](uint32_t records, uint32_t, bool) { answers.push_back(records); });
+        QObject::connect(&p, &UploadProtocol::progress, [this](uint32_t n) { progress = n; });
+        QObject::connect(&p, &UploadProtocol::completed, [this](const QByteArray &b) { completions.push_back(b); });
+        QObject::connect(&p, &UploadProtocol::failed, [this](const UploadFailure &f) { failures.push_back(f); });
+        QObject::connect(&p, &UploadProtocol::timedOut, [this] { ++timeOuts; });
+    }
+};
+
+// The protocol with a fake timer around it and an instrument checked out.
 struct Link
 {
     std::unique_ptr<AppState> state = std::make_unique<AppState>();
     FakeTimer timer;
-    FakeStatus status;
-    FakeProgress progress;
-    FakeButton button;
-    FixedClock clock;
     RecordingDevice device;
-    UploadProtocol protocol{*state, LinkPorts{timer, status, progress, button, clock}};
+    UploadProtocol protocol{*state, timer};
+    EventLog events;
 
     Link()
     {
-        protocol.InstrumentFound = true;
-        protocol.InstrumentDevice = &device;
+        protocol.setInstrument(&device);
+        events.listen(protocol);
     }
 
-    void report(const std::array<uint8_t, 64> &payload) { protocol.DeviceData(0, payload); }
+    // A start or resend goes out once the link is quiet: the watchdog's next tick sends it.
+    void flush()
+    {
+        if (protocol.draining())
+            protocol.watchdogFired();
+    }
+    void connect()
+    {
+        protocol.startQuery();
+        flush();
+    }
+    void upload()
+    {
+        protocol.startUpload();
+        flush();
+    }
+    // One watchdog period without an answer: the resend, once the link is quiet.
+    void silence()
+    {
+        protocol.watchdogFired();
+        flush();
+    }
+    void report(const std::array<uint8_t, 64> &payload) { protocol.reportArrived(0, payload); }
     std::vector<uint32_t> batchStartsWritten() const
     {
         std::vector<uint32_t> starts;
@@ -121,19 +160,29 @@ inline std::array<uint8_t, 64> queryReply(uint32_t blocks, uint16_t records, uin
     return p;
 }
 
-// Upload report i: its index in the first bytes, so misplaced data shows.
+// Upload report i, shaped like the instrument's memory: every fourth report starts a
+// block, every third block a record (0xA5, else 0xAA), and the index stands in the bytes
+// behind, so misplaced data shows.
 inline std::array<uint8_t, 64> uploadPayload(uint32_t i)
 {
     std::array<uint8_t, 64> p{};
     p.fill(uint8_t(i * 7 + 1));
-    writeU32(p, 0, i);
+    writeU32(p, 1, i);
+    if (i % 4 == 0)
+        p[0] = i % 12 == 0 ? 0xA5 : 0xAA;
     return p;
 }
 
-inline QByteArray expectedBody(uint32_t reports)
+// Records in the first `blocks` blocks of uploadPayload's memory.
+inline uint16_t recordsIn(uint32_t blocks)
+{
+    return uint16_t((blocks + 2) / 3);
+}
+
+inline QByteArray expectedBody(uint32_t reports, uint32_t from = 0)
 {
     QByteArray b;
-    for (uint32_t i = 0; i < reports; ++i) {
+    for (uint32_t i = from; i < from + reports; ++i) {
         const auto p = uploadPayload(i);
         b.append(reinterpret_cast<const char *>(p.data()), 64);
     }

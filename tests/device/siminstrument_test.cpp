@@ -7,6 +7,8 @@
 #include "sim/synthetic.h"
 
 #include <QFile>
+#include <ostream>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,14 +29,14 @@ struct SimLink : Link
         backend.plug(sim);
         handle = backend.create(backend.devices().at(0));
         handle->open();
-        protocol.InstrumentDevice = handle.get();
+        protocol.setInstrument(handle.get());
     }
 
     void pump()
     {
         std::array<uint8_t, 65> r{};
         while (handle->readReport(r, 0) > 0)
-            protocol.DeviceData(r[0], std::span<const uint8_t>(r).subspan(1));
+            protocol.reportArrived(r[0], std::span<const uint8_t>(r).subspan(1));
     }
 
     // Returns the number of watchdog ticks it took.
@@ -42,7 +44,7 @@ struct SimLink : Link
     {
         int ticks = 0;
         for (pump(); timer.active && ticks < 1000; pump()) {
-            protocol.Timer1Timer();
+            protocol.watchdogFired();
             ++ticks;
         }
         return ticks;
@@ -63,9 +65,22 @@ struct Misbehaviour
 {
     const char *name;
     SimulatedInstrumentOptions options;
-    int ticks;              // watchdog ticks the upload needs
+    int resends;            // requests sent again by the watchdog
     bool completes = true;  // else it ends in the time-out
+    int reRequests = 0;     // batches asked for again because they failed a check
 };
+
+// A resend takes the watchdog's tick and one more once the link is quiet, a re-request
+// the second alone; a time-out takes one more.
+int ticksFor(const Misbehaviour &m)
+{
+    return 2 * m.resends + m.reRequests + (m.completes ? 0 : 1);
+}
+
+void PrintTo(const Misbehaviour &m, std::ostream *os)
+{
+    *os << m.name;
+}
 
 SimulatedInstrumentOptions with(std::function<void(SimulatedInstrumentOptions &)> set)
 {
@@ -83,25 +98,23 @@ class SimulatedUpload : public testing::TestWithParam<Misbehaviour>
 TEST_P(SimulatedUpload, EndsWithTheInstrumentsDataOrTheTimeOut)
 {
     const Misbehaviour &m = GetParam();
-    InTemporaryDirectory cwd;
     const QByteArray memory = memoryImage();
     SimLink l(memory, m.options);
-    l.protocol.BtnConnClick();
+    l.protocol.startQuery();
     l.run();
     ASSERT_EQ(l.state->ReportTotal, 240u);
-    l.protocol.BtnTransClick();
-    EXPECT_EQ(l.run(), m.ticks);
+    l.protocol.startUpload();
+    EXPECT_EQ(l.run(), ticksFor(m));
 
     if (m.completes) {
         EXPECT_EQ(l.state->ReportsReceived, 240u);
         EXPECT_EQ(uploaded(*l.state), memory);
-        QFile tmp(cwd.path(QStringLiteral("tmp.bin")));
-        ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
-        EXPECT_EQ(tmp.readAll(), fileHeader() + memory);
+        ASSERT_EQ(l.events.completions.size(), 1u);
+        EXPECT_EQ(l.events.completions[0], memory);
     } else {
-        EXPECT_EQ(l.status.text, QStringLiteral("通讯超时，请检查连接。"));
+        EXPECT_EQ(l.events.timeOuts, 1);
         // Nothing that arrived was stored twice: the buffer holds a prefix of the image.
-        const qsizetype kept = qsizetype(l.protocol.WriteIndex);
+        const qsizetype kept = qsizetype(l.protocol.writeIndex());
         EXPECT_GT(kept, 0);
         EXPECT_EQ(uploaded(*l.state).left(kept), memory.left(kept));
     }
@@ -111,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
     Sim, SimulatedUpload,
     testing::Values(
         Misbehaviour{"WellBehaved", {}, 0},
-        Misbehaviour{"DroppedReport", with([](auto &o) { o.dropReport = 21; }), 1},
+        // What came before the resend was shifted by the lost report: the answer
+        // disagrees with it, and the batch is asked for once more.
+        Misbehaviour{"DroppedReport", with([](auto &o) { o.dropReport = 21; }), 1, true, 1},
         Misbehaviour{"StalledBatch", with([](auto &o) { o.stallAt = 40; }), 1},
         Misbehaviour{"LostFollowUpRequest", with([](auto &o) { o.loseRequestAt = 32; }), 1},
         Misbehaviour{"LostFirstRequest", with([](auto &o) { o.loseRequestAt = 0; }), 1},
@@ -119,34 +134,33 @@ INSTANTIATE_TEST_SUITE_P(
                          o.stallAt = 40;
                          o.resendSendsBatchAgain = false;
                      }),
-                     12, false},
-        Misbehaviour{"UnpluggedMidBatch", with([](auto &o) { o.unplugAfter = 50; }), 12, false}),
+                     11, false},
+        Misbehaviour{"UnpluggedMidBatch", with([](auto &o) { o.unplugAfter = 50; }), 11, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SimulatedUpload, InstrumentHoldingMoreThanTheBufferIsUploadedUpToItsEnd)
 {
-    InTemporaryDirectory cwd;
     const QByteArray memory = memoryImage();
     SimulatedInstrumentOptions o;
     o.announcedBlocks = 40000;  // beyond the image the instrument sends zeros
     SimLink l(memory, o);
-    l.protocol.BtnConnClick();
+    l.protocol.startQuery();
     l.run();
     EXPECT_EQ(l.state->ReportTotal, 131072u);
-    EXPECT_TRUE(l.status.text.contains(QStringLiteral("只上传前8 MiB")));
-    l.protocol.BtnTransClick();
+    l.protocol.startUpload();
     EXPECT_EQ(l.run(), 0);
     EXPECT_EQ(l.state->ReportsReceived, 131072u);
     EXPECT_EQ(l.sim->uploadReportsSent(), 131072u);
-    EXPECT_EQ(uploaded(*l.state).left(memory.size()), memory);
-    EXPECT_EQ(QFileInfo(cwd.path(QStringLiteral("tmp.bin"))).size(), 256 + 8 * 1024 * 1024);
+    ASSERT_EQ(l.events.completions.size(), 1u);
+    EXPECT_EQ(l.events.completions[0].size(), 8 * 1024 * 1024);
+    EXPECT_EQ(l.events.completions[0].left(memory.size()), memory);
 }
 
 TEST(SimulatedInstrument, RepliesFromADataFile)
 {
-    InTemporaryDirectory cwd;
+    QTemporaryDir cwd;
     const DataBuilder data = demoData();
-    QFile f(cwd.path(QStringLiteral("demo.bin")));
+    QFile f(cwd.filePath(QStringLiteral("demo.bin")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data.file(false));
     f.close();
@@ -165,6 +179,6 @@ TEST(SimulatedInstrument, RepliesFromADataFile)
     EXPECT_GT(r.RecordCount, 0);
     EXPECT_EQ(r.VersionMarker, 0u);  // the file had no header
 
-    EXPECT_FALSE(SimulatedInstrument::fromDataFile(cwd.path(QStringLiteral("missing.bin")), error));
+    EXPECT_FALSE(SimulatedInstrument::fromDataFile(cwd.filePath(QStringLiteral("missing.bin")), error));
     EXPECT_FALSE(error.isEmpty());
 }

@@ -1,12 +1,15 @@
 // The transfer window with simulated devices: discovery, and one upload from
 // "连  接" to "查  看" through the real event loop and reader thread.
 #include "data/datafile.h"
+#include "data/keptuploads.h"
 #include "data/recordindex.h"
 #include "data/recordtext.h"
 #include "linkfakes.h"
 #include "sim/simulatedbackend.h"
 #include "sim/synthetic.h"
 #include "support/scripteddialogs.h"
+#include "support/testfiles.h"
+#include "ui/uploadpresenter.h"
 #include "ui/widgetports.h"
 #include "ui/windows.h"
 #include "ui_Unit1.h"
@@ -92,9 +95,9 @@ TEST_P(Discovery, FindsTheFirstUsableInstrument)
     const DiscoveryCase &c = GetParam();
     Program p(c.present());
     EXPECT_EQ(p.status(), c.status);
-    EXPECT_EQ(p.w.form1.link().InstrumentFound, c.found);
+    EXPECT_EQ(p.w.form1.link().instrumentFound(), c.found);
     EXPECT_EQ(p.ui->BtnConn->isEnabled(), c.found);
-    EXPECT_EQ(p.w.form1.link().InstrumentDevice != nullptr, c.checkedOut >= 0);
+    EXPECT_EQ(p.w.form1.link().instrument() != nullptr, c.checkedOut >= 0);
     for (int i = 0; i < p.w.form1.hidController().count(); ++i)
         EXPECT_EQ(p.w.form1.hidController().isCheckedOut(i), i == c.checkedOut) << i;
 }
@@ -148,21 +151,21 @@ TEST(TransferWindow, FollowsPlugAndUnplug)
 
     auto m = meter();
     p.backend->plug(m);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.w.form1.link().InstrumentFound; }, kLongWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.w.form1.link().instrumentFound(); }, kLongWait));
     EXPECT_EQ(p.status(), kPlugged);
     EXPECT_TRUE(p.ui->BtnConn->isEnabled());
 
     // Any change releases the instrument and takes it again, as a new object.
-    HidDevice *before = p.w.form1.link().InstrumentDevice;
+    HidDevice *before = p.w.form1.link().instrument();
     p.backend->plug(otherDevice());
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.w.form1.hidController().count() == 3; }, kLongWait));
-    EXPECT_TRUE(p.w.form1.link().InstrumentFound);
-    EXPECT_NE(p.w.form1.link().InstrumentDevice, before);
+    EXPECT_TRUE(p.w.form1.link().instrumentFound());
+    EXPECT_NE(p.w.form1.link().instrument(), before);
     EXPECT_EQ(p.status(), kPlugged);
 
     p.backend->unplug(m);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.w.form1.link().InstrumentFound; }, kLongWait));
-    EXPECT_EQ(p.w.form1.link().InstrumentDevice, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.w.form1.link().instrumentFound(); }, kLongWait));
+    EXPECT_EQ(p.w.form1.link().instrument(), nullptr);
     EXPECT_EQ(p.status(), kPlease);
     EXPECT_TRUE(p.ui->BtnConn->isEnabled());  // stays enabled; the handler does nothing now
     p.w.form1.BtnConnClick();
@@ -184,25 +187,30 @@ TEST(TransferWindow, UploadFromConnectToView)
     auto m = SimulatedInstrument::fromDataFile(cwd.path(QStringLiteral("source.bin")), error, o);
     ASSERT_TRUE(m) << error.toStdString();
     Program p({m});
-    ASSERT_TRUE(p.w.form1.link().InstrumentFound);
+    ASSERT_TRUE(p.w.form1.link().instrumentFound());
 
     QTest::mouseClick(p.ui->BtnConn, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.ui->BtnTrans->isEnabled(); }, kLongWait));
     EXPECT_EQ(p.status(), QStringLiteral("仪器内部数据个数:%1").arg(m->recordCount()));
     EXPECT_EQ(p.state->ReportTotal, m->blockCount() * 4);
 
+    QSignalSpy saved(&p.w.form1.uploads(), &UploadPresenter::saved);
     QTest::mouseClick(p.ui->BtnTrans, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.state->ReportsReceived == p.state->ReportTotal; }, kLongWait));
-    QTest::qWait(20);
+    ASSERT_TRUE(saved.wait(kLongWait));
+    EXPECT_EQ(p.state->ReportsReceived, p.state->ReportTotal);
     EXPECT_FALSE(p.w.form1.timer().isActive());
     const QStringList lines = p.status().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(QTime::fromString(lines[1], QStringLiteral("hh:mm:ss")).isValid()) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral(">>>>>>>")));
+    // Kept under $XDG_DATA_HOME (the test's own), and the status box says where.
+    const QString keptFolder = keptUploadsFolder();
+    EXPECT_TRUE(keptFolder.startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+    ASSERT_TRUE(lines[3].startsWith(QStringLiteral("数据已保存到 ") + keptFolder)) << lines[3].toStdString();
+    EXPECT_EQ(test::readFile(lines[3].mid(7)), source);
+    EXPECT_FALSE(p.state->UploadOnlyInMemory);
     EXPECT_EQ(p.ui->PBar1->value(), p.ui->PBar1->maximum());
-    QFile tmp(cwd.path(QStringLiteral("tmp.bin")));
-    ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
-    EXPECT_EQ(tmp.readAll(), source);
+    EXPECT_EQ(test::readFile(cwd.path(QStringLiteral("tmp.bin"))), source);
 
     QTest::mouseClick(p.ui->BtnView, Qt::LeftButton);
     EXPECT_TRUE(p.w.form2.isVisible());
@@ -225,6 +233,76 @@ TEST(TransferWindow, UploadFromConnectToView)
     EXPECT_TRUE(std::equal(expected->bytes().begin(), expected->bytes().end(), p.state->MeasurementBuffer.bytes().begin()));
 }
 
+// The case a new user met: "数据上传" pressed again while the reports of the first run
+// are still arriving. The click is refused with a word, and tmp.bin is exact.
+TEST(TransferWindow, UploadClickedAgainMidUploadStillWritesAnExactTmpBin)
+{
+    test::InTemporaryDirectory cwd;
+    const QByteArray memory = bulkData(20).body();
+    SimulatedInstrumentOptions o;
+    o.latencyPerReport = std::chrono::microseconds(500);
+    o.finishBatchFirst = true;  // a restart would find the rest of the running batch in its way
+    auto m = std::make_shared<SimulatedInstrument>(memory, kCurrentVersion, o);
+    Program p({m});
+    p.w.form1.BtnConnClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.ui->BtnTrans->isEnabled(); }, kLongWait));
+    QSignalSpy saved(&p.w.form1.uploads(), &UploadPresenter::saved);
+    p.w.form1.BtnTransClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.state->ReportsReceived >= 40; }, kLongWait));
+    p.w.form1.BtnTransClick();
+    p.w.form1.BtnConnClick();
+    ASSERT_TRUE(saved.wait(kLongWait));
+    EXPECT_EQ(test::readFile(cwd.path(QStringLiteral("tmp.bin"))), fileHeader() + memory);
+    const QStringList lines = p.status().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.count(QStringLiteral("正在与荧光仪通讯，请等待本次通讯结束。")), 2) << p.status().toStdString();
+}
+
+// An upload that could not be kept exists only in memory: opening a file or leaving asks
+// first, and "no" keeps it. Saved with "保存所有数据", nothing asks any more.
+TEST(TransferWindow, AnUploadOnlyInMemoryIsNotDroppedWithoutAsking)
+{
+    test::InTemporaryDirectory cwd;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    QFile blocker(cwd.path(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_DATA_HOME", blocker.fileName().toLocal8Bit());
+    auto m = meter();
+    Program p({m});
+    qputenv("XDG_DATA_HOME", dataHome);
+    int exits = 0;
+    p.w.form1.setExitFunction([&](int) { ++exits; });
+    p.w.form2.setExitFunction([&](int) { ++exits; });
+
+    p.w.form1.BtnConnClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.ui->BtnTrans->isEnabled(); }, kLongWait));
+    QSignalSpy saved(&p.w.form1.uploads(), &UploadPresenter::saved);
+    p.w.form1.BtnTransClick();
+    ASSERT_TRUE(saved.wait(kLongWait));
+    EXPECT_TRUE(p.status().contains(QStringLiteral("保存数据副本"))) << p.status().toStdString();
+    ASSERT_TRUE(p.state->UploadOnlyInMemory);
+
+    p.dialogs.confirmAnswers = {false};
+    p.w.form1.BtnExitClick();
+    EXPECT_EQ(exits, 0);
+    p.w.form1.BtnViewClick();
+    p.dialogs.confirmAnswers = {false, false};
+    p.w.form2.BtnOpenClick();
+    p.w.form2.BtnExitClick();
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(p.dialogs.openTitlesSeen.empty()) << "no is no: the open dialog never showed";
+    EXPECT_EQ(p.dialogs.questionsSeen.size(), 3u);
+    EXPECT_EQ(p.w.form2.lineCount(), int(m->recordCount()));
+
+    p.dialogs.saveAnswers.push_back({cwd.path(QStringLiteral("all.bin")), 0, {}});
+    p.w.form2.BtnSaveAllClick();
+    // Written on the worker: the flag clears once the file is through.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p.state->UploadOnlyInMemory; }, kLongWait));
+    p.w.form2.BtnExitClick();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(p.dialogs.questionsSeen.size(), 3u);
+}
+
 TEST(TransferWindow, UnpluggedMidUploadEndsInTheTimeOut)
 {
     SimulatedInstrumentOptions o;
@@ -234,12 +312,12 @@ TEST(TransferWindow, UnpluggedMidUploadEndsInTheTimeOut)
     p.w.form1.BtnConnClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.ui->BtnTrans->isEnabled(); }, kLongWait));
     p.w.form1.BtnTransClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.w.form1.link().InstrumentFound; }, kLongWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.w.form1.link().instrumentFound(); }, kLongWait));
     // Twelve ticks without an instrument, then the time-out. Reports read but not yet
     // handed over when the unplug is noticed are dropped: 16 to 21 arrive.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !p.w.form1.timer().isActive(); }, kLongWait));
     EXPECT_EQ(p.status(), QStringLiteral("通讯超时，请检查连接。"));
-    EXPECT_EQ(p.w.form1.link().LinkState, 0xFF);
+    EXPECT_EQ(p.w.form1.link().linkState(), UploadProtocol::LinkState::Idle);
     EXPECT_GE(p.state->ReportsReceived, 16u);
     EXPECT_LE(p.state->ReportsReceived, 21u);
 }

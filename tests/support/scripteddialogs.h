@@ -74,6 +74,18 @@ public:
         return true;
     }
 
+    std::deque<bool> confirmAnswers;  // none left: yes
+    std::vector<QString> questionsSeen;
+    bool confirm(const QString &, const QString &text) override
+    {
+        questionsSeen.push_back(text);
+        if (confirmAnswers.empty())
+            return true;
+        const bool a = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return a;
+    }
+
     void showError(const QString &title, const QString &text) override
     {
         errorTitles.push_back(title);
