@@ -3,6 +3,7 @@
 // the Vt / ΔVt chart, where its step marks go, and the radar's scale and vertices.
 #include "analysis/jipcomparison.h"
 #include "charts/chartmodel.h"
+#include "viewer/jipviews.h"
 
 #include <QPointF>
 #include <QString>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace corvane {
-
-enum class VtView : uint8_t { Vt, DeltaVt };
 
 // The curve chart's logarithmic time axis; the vertical range holds every value shown
 // (Vt: at least 0 to 1; ΔVt: symmetric about 0), padded and rounded to whole ticks.

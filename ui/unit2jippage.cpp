@@ -96,9 +96,11 @@ QRadioButton *radio(const QString &text, const QString &name, QButtonGroup *grou
 
 } // namespace
 
-JipPage::JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider &dialogs, QWidget *parent)
+JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dialog, DialogProvider &dialogs,
+                 QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_model(model)
     , m_dialog(dialog)
     , m_dialogs(dialogs)
 {
@@ -129,8 +131,8 @@ JipPage::JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider 
     auto *split = new QSplitter(Qt::Vertical, this);
     m_table = new QTableView(split);
     m_table->setObjectName(QStringLiteral("JipGrid"));
-    m_model = new JipTableModel(m_table);
-    m_table->setModel(m_model);
+    m_tableModel = new JipTableModel(m_table);
+    m_table->setModel(m_tableModel);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_table->setWordWrap(false);
@@ -189,27 +191,38 @@ JipPage::JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider 
     connect(saveTable, &QPushButton::clicked, this, &JipPage::BtnSaveJipClick);
     connect(saveVt, &QPushButton::clicked, this, &JipPage::BtnSaveVtClick);
     connect(saveRadar, &QPushButton::clicked, this, &JipPage::BtnSaveRadarClick);
+    connect(&m_model, &ViewerModel::changed, this, &JipPage::refresh);
 
     showAll();
 }
 
 JipPage::~JipPage() = default;
 
-void JipPage::refresh(const std::vector<int> &lines)
+void JipPage::refresh()
 {
-    // The data now, while the buffer holds what was ticked; the widgets wait while the
-    // page is hidden, so ticking on another page costs little here.
-    m_lines = lines;
-    m_names.clear();
-    m_names.reserve(m_lines.size());
-    for (int line : m_lines)
-        m_names.push_back(listLineText(RecordHeader(m_state.MeasurementBuffer, m_state.RecordIndex[size_t(line)].offset)));
-    m_cmp.build(m_state.MeasurementBuffer, m_state.RecordIndex, m_lines);
-    // The control stays while its line stays ticked.
-    const auto at = std::find(m_lines.begin(), m_lines.end(), m_controlLine);
-    if (at == m_lines.end())
-        m_controlLine = -1;
-    m_cmp.setControl(m_controlLine < 0 ? -1 : int(at - m_lines.begin()));
+    // The comparison is built again only when the ticked lines or their colours
+    // changed; the widgets wait while the page is hidden, so ticking on another page
+    // costs little here.
+    const ViewState &view = m_model.state();
+    std::vector<RecordEntry> entries = m_model.tickedEntries();
+    const bool linesChanged = m_lines != view.ticked || !std::equal(entries.begin(), entries.end(), m_entries.begin(),
+                                                                     m_entries.end(), [](const RecordEntry &a, const RecordEntry &b) {
+                                                                         return a.offset == b.offset && a.colour == b.colour;
+                                                                     });
+    if (!linesChanged && m_shown == view.jip)
+        return;
+    if (linesChanged) {
+        m_lines = view.ticked;
+        m_entries = std::move(entries);
+        m_names.clear();
+        m_names.reserve(m_lines.size());
+        for (int line : m_lines)
+            m_names.push_back(m_model.lineText(line));
+        m_cmp.build(m_state.MeasurementBuffer, m_state.RecordIndex, m_lines);
+    }
+    m_shown = view.jip;
+    const auto at = std::find(m_lines.begin(), m_lines.end(), m_shown.controlLine);
+    m_cmp.setControl(at == m_lines.end() ? -1 : int(at - m_lines.begin()));
     if (!isVisible()) {
         m_stale = true;
         return;
@@ -240,58 +253,17 @@ void JipPage::fillControlBox()
     m_controlBox->addItem(QStringLiteral("无"), -1);
     for (size_t i = 0; i < m_lines.size(); ++i)
         m_controlBox->addItem(m_names[i], m_lines[i]);
-    m_controlBox->setCurrentIndex(std::max(0, m_controlBox->findData(m_controlLine)));
-}
-
-void JipPage::chooseControl(int line)
-{
-    const auto at = std::find(m_lines.begin(), m_lines.end(), line);
-    m_controlLine = at == m_lines.end() ? -1 : line;
-    m_cmp.setControl(m_controlLine < 0 ? -1 : int(at - m_lines.begin()));
-    {
-        const QSignalBlocker block(m_controlBox);
-        m_controlBox->setCurrentIndex(std::max(0, m_controlBox->findData(m_controlLine)));
-    }
-    updateViewButtons();
-    showTable();
-    showPictures();
-}
-
-void JipPage::chooseTableView(JipTableView view)
-{
-    if (view == JipTableView::Relative && !m_cmp.hasControl())
-        view = JipTableView::Values;
-    if (view == m_tableView)
-        return;
-    m_tableView = view;
-    updateViewButtons();
-    showTable();
-}
-
-void JipPage::chooseCurveView(VtView view)
-{
-    if (view == VtView::DeltaVt && !m_cmp.hasControl())
-        view = VtView::Vt;
-    if (view == m_curveView)
-        return;
-    m_curveView = view;
-    updateViewButtons();
-    showPictures();
+    m_controlBox->setCurrentIndex(std::max(0, m_controlBox->findData(m_shown.controlLine)));
 }
 
 void JipPage::updateViewButtons()
 {
-    // The views against a control fall back when there is none.
-    const bool control = m_cmp.hasControl();
-    if (!control) {
-        m_tableView = JipTableView::Values;
-        m_curveView = VtView::Vt;
-    }
+    const bool control = m_shown.hasControl();
     const QSignalBlocker b1(m_valuesButton), b2(m_relativeButton), b3(m_vtButton), b4(m_deltaButton);
     m_relativeButton->setEnabled(control);
     m_deltaButton->setEnabled(control);
-    (m_tableView == JipTableView::Relative ? m_relativeButton : m_valuesButton)->setChecked(true);
-    (m_curveView == VtView::DeltaVt ? m_deltaButton : m_vtButton)->setChecked(true);
+    (m_shown.table == JipTableView::Relative ? m_relativeButton : m_valuesButton)->setChecked(true);
+    (m_shown.curves == VtView::DeltaVt ? m_deltaButton : m_vtButton)->setChecked(true);
 }
 
 void JipPage::showTable()
@@ -302,10 +274,10 @@ void JipPage::showTable()
     tips.reserve(m_lines.size());
     for (size_t i = 0; i < m_cmp.lines().size(); ++i) {
         const JipLine &line = m_cmp.lines()[i];
-        rows.push_back(jipTableRow(m_names[i], line, m_cmp.relative()[i], m_tableView));
+        rows.push_back(jipTableRow(m_names[i], line, m_cmp.relative()[i], m_shown.table));
         tips.push_back(jipFlagTooltip(line.set.flags));
     }
-    m_model->setContent(jipTableHeaders(m_tableView), std::move(rows), std::move(tips));
+    m_tableModel->setContent(jipTableHeaders(m_shown.table), std::move(rows), std::move(tips));
     fitColumns();
 }
 
@@ -317,7 +289,7 @@ void JipPage::fitColumns()
     QHeaderView *header = m_table->horizontalHeader();
     for (int c = 0; c < kJipTableColumns; ++c) {
         int widest = header->sectionSizeHint(c);
-        for (const QStringList &row : m_model->rows())
+        for (const QStringList &row : m_tableModel->rows())
             widest = std::max(widest, fm.horizontalAdvance(row[c]) + margin);
         if (m_table->columnWidth(c) < widest)
             m_table->setColumnWidth(c, widest);
@@ -326,14 +298,14 @@ void JipPage::fitColumns()
 
 QString JipPage::controlName() const
 {
-    const auto at = std::find(m_lines.begin(), m_lines.end(), m_controlLine);
+    const auto at = std::find(m_lines.begin(), m_lines.end(), m_shown.controlLine);
     return at == m_lines.end() ? QString() : m_names[size_t(at - m_lines.begin())];
 }
 
 void JipPage::showPictures()
 {
-    const bool delta = m_curveView == VtView::DeltaVt;
-    m_vtChart->showCurves(m_cmp, m_curveView,
+    const bool delta = m_shown.curves == VtView::DeltaVt;
+    m_vtChart->showCurves(m_cmp, m_shown.curves,
                           delta ? QStringLiteral("ΔVt（对照：%1）").arg(controlName()) : QStringLiteral("Vt"));
     m_radar->setPicture(radarPicture(m_cmp, m_cmp.hasControl() ? QStringLiteral("相对于对照：%1").arg(controlName())
                                                                : QStringLiteral("雷达图：请选择对照")));
@@ -349,7 +321,7 @@ void JipPage::BtnSaveJipClick()
     if (!m_dialogs.runSave(m_dialog, {}))
         return;
     const JipCsvEncoding encoding = m_dialog.FilterIndex == 2 ? JipCsvEncoding::Gbk : JipCsvEncoding::Utf8;
-    const QString error = writeFileAtomically(m_dialog.FileName, jipTableCsv(m_cmp, m_names, m_tableView, encoding));
+    const QString error = writeFileAtomically(m_dialog.FileName, jipTableCsv(m_cmp, m_names, m_shown.table, encoding));
     if (!error.isEmpty())
         m_dialogs.showError(m_dialog.Title, QStringLiteral("JIP参数表没有保存。\n") + error);
 }

@@ -27,12 +27,12 @@ namespace {
 class FlagWatchingDialogs : public ScriptedDialogs
 {
 public:
-    const ViewerSession *session = nullptr;  // the viewer's, set by the fixture
+    const TForm2 *viewer = nullptr;  // set by the fixture
     std::vector<bool> flagWhileOpen;
 
     bool runSave(SaveDialogState &dlg, const std::function<void(int)> &typeChange) override
     {
-        flagWhileOpen.push_back(session->RawExportDialogOpen);
+        flagWhileOpen.push_back(viewer->rawExportDialogOpen());
         return ScriptedDialogs::runSave(dlg, typeChange);
     }
 };
@@ -43,7 +43,7 @@ struct Viewer : ViewerWindow<FlagWatchingDialogs>
 {
     Viewer(const DataBuilder &b, const std::vector<int> &ticked)
     {
-        dialogs.session = &form().session();
+        dialogs.viewer = &form();
         enterWithUpload(b);
         for (int line : ticked)
             tick(line);
@@ -98,7 +98,7 @@ TEST(RawExportButton, TypeChosenInTheDialogDecidesFormAndExtension)
         EXPECT_EQ(seen.DefaultExt, QStringLiteral("bin"));
         EXPECT_EQ(seen.FilterIndex, 1);
         EXPECT_EQ(v.dialogs.flagWhileOpen, std::vector<bool>{true});
-        EXPECT_FALSE(v.form().session().RawExportDialogOpen);
+        EXPECT_FALSE(v.form().rawExportDialogOpen());
 
         const std::vector<int> ticked{0, 2};
         const QByteArray expected = c.csv ? rawCsvBytes(v.state->MeasurementBuffer, v.state->RecordIndex, ticked)
@@ -127,7 +127,7 @@ TEST(RawExportButton, CancelAndWriteFailureLeaveNoFile)
         v.dialogs.saveAnswers.push_back({c.path, 2, {}});
         v.form().BtnSaveODatClick();
         EXPECT_EQ(v.dialogs.errors.size(), c.errors);
-        EXPECT_FALSE(v.form().session().RawExportDialogOpen);
+        EXPECT_FALSE(v.form().rawExportDialogOpen());
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
 }
@@ -140,10 +140,9 @@ TEST(RawExportButton, TypeChangeActsOnlyForTheRawExport)
     v.form().SaveDialog1TypeChange(2);
     EXPECT_EQ(v.form().saveDialog().DefaultExt, QStringLiteral("png"));
 
-    // The P700 export hands its dialog no type-change handler at all, so even a
-    // raised flag cannot turn its csv into bin.
+    // The P700 export hands its dialog no type-change handler at all, so a type
+    // picked in it cannot turn its csv into bin.
     v.choose(1);
-    v.form().session().RawExportDialogOpen = true;
     QTemporaryDir dir;
     v.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("p")), 0, {1}});
     v.form().BtnP700SaveClick();
@@ -320,7 +319,7 @@ TEST(ExportButtons, ProposeTypeOneAndReportFailuresUnderTheirTitle)
         ASSERT_EQ(v.dialogs.errors.size(), 1u);
         EXPECT_EQ(v.dialogs.errorTitles[0], title);
         EXPECT_TRUE(v.dialogs.errors[0].startsWith(QStringLiteral("无法写入文件 out"))) << v.dialogs.errors[0].toStdString();
-        EXPECT_FALSE(v.form().session().RawExportDialogOpen);
+        EXPECT_FALSE(v.form().rawExportDialogOpen());
         EXPECT_FALSE(v.notice().isVisible());
     }
 }

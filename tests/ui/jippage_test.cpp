@@ -1,3 +1,4 @@
+#include "charts/curvechart.h"
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
 #include "data/gbk.h"
@@ -468,4 +469,50 @@ TEST_F(JipPageTest, ANewLineColourReachesTheCurvesAndPolygons)
     ASSERT_EQ(page().radarChart().picture().polygons.size(), 1u);
     EXPECT_EQ(page().radarChart().picture().polygons[0].colour, 0x123456u);
     EXPECT_EQ(page().controlLine(), 0) << "a colour change keeps the control";
+}
+
+// After another file is opened nothing of the previous one may be shown or saved as if
+// it were the new file's: the new list has nothing ticked, so the pages are empty.
+TEST_F(JipPageTest, OpeningAnotherFileClearsTheTableAndTheJipPage)
+{
+    showPage();
+    for (int line : {0, 1})
+        tick(line, true);
+    pickControl(listText(0));
+    ASSERT_EQ(rows(), 2);
+
+    DataBuilder other;
+    HeaderFields h;
+    h.Name = "OTHER";
+    addOjipRecord(other, h, {300, 700, 1000, 1500}, false);
+    const QString path = dir.filePath(QStringLiteral("other.bin"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(other.file());
+    }
+    dialogs.openAnswers.push_back(path);
+    windows->form2.BtnOpenClick();
+    ASSERT_EQ(ui->ChkListBox1->count(), 1);
+
+    for (const ChartSeries &s : windows->form2.chart1().model().CurvePool)
+        EXPECT_TRUE(s.points.empty());
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(page().controlLine(), -1);
+    EXPECT_EQ(page().controlBox()->count(), 1);
+    EXPECT_TRUE(page().comparison().lines().empty());
+    const ParameterTableModel &grid = windows->form2.gridModel();
+    ASSERT_EQ(grid.gridRowCount(), 2);
+    for (int c = 0; c < kTableColumns; ++c)
+        EXPECT_TRUE(grid.cellText(1, c).isEmpty()) << c;
+
+    // What the save buttons write holds no row of the previous file.
+    const QString table = dir.filePath(QStringLiteral("grid.csv"));
+    dialogs.saveAnswers.push_back({table, 0, {}});
+    windows->form2.BtnSaveGridClick();
+    EXPECT_EQ(read(table).count("\r\n"), 2) << read(table).constData();
+    const QString jip = dir.filePath(QStringLiteral("jip.csv"));
+    dialogs.saveAnswers.push_back({jip, 0, {}});
+    page().BtnSaveJipClick();
+    EXPECT_EQ(read(jip).count('\n'), 1) << read(jip).constData();
 }
