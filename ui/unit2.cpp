@@ -213,7 +213,6 @@ void TForm2::BtnOpenClick()
         return;
     }
 
-    resetCurvePool();
     // Copied, not swapped: the shared buffer keeps its one allocation for the whole run.
     m_state.MeasurementBuffer.copyFrom(*scratch);
     m_state.VersionMarker = loaded.versionMarker;
