@@ -11,6 +11,7 @@
 #include "ui/windows.h"
 #include "ui_Unit2.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -247,6 +248,8 @@ TEST_F(JipPageTest, RowsFollowTheTicksInListOrder)
 
 TEST_F(JipPageTest, ControlChoiceChangesRatiosAndDeltaVt)
 {
+    // Ticks, control and view choices keep the item-model contract; a breach aborts.
+    QAbstractItemModelTester tester(page().table()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     showPage();
     for (int line : {0, 1, 3})
         tick(line, true);
