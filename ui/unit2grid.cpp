@@ -1,6 +1,7 @@
 #include "ui/unit2.h"
 
 #include "analysis/tablecsv.h"
+#include "ui/columnfit.h"
 #include "ui/parametertablemodel.h"
 #include "ui/unit2jippage.h"
 #include "ui_Unit2.h"
@@ -23,16 +24,9 @@ constexpr int kRowHeight = 24;
 // made wider keeps its width.
 void fitColumnsToText(QTableView *grid, const ParameterTableModel &model)
 {
-    // The item delegate keeps this margin either side of a cell's text; the grid line takes a pixel.
-    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
     const std::vector<TableRow> &rows = model.rows();
     const auto widest = widestCellTexts(std::span(rows).subspan(1), QFontMetricsF(grid->font()));
-    for (int c = 0; c < kTableColumns; ++c) {
-        const int needed = std::max({kColumnWidths[c], widest[size_t(c)] + margin,
-                                     grid->horizontalHeader()->sectionSizeHint(c)});
-        if (grid->columnWidth(c) < needed)
-            grid->setColumnWidth(c, needed);
-    }
+    widenColumnsToFit(grid, widest, kColumnWidths);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "charts/picturefile.h"
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
+#include "ui/columnfit.h"
 #include "data/filewrite.h"
 #include "data/record.h"
 #include "data/recordtext.h"
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace corvane {
 
@@ -285,15 +287,11 @@ void JipPage::showTable()
 void JipPage::fitColumns()
 {
     const QFontMetrics fm(m_table->font());
-    const int margin = 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 1;
-    QHeaderView *header = m_table->horizontalHeader();
-    for (int c = 0; c < kJipTableColumns; ++c) {
-        int widest = header->sectionSizeHint(c);
-        for (const QStringList &row : m_tableModel->rows())
-            widest = std::max(widest, fm.horizontalAdvance(row[c]) + margin);
-        if (m_table->columnWidth(c) < widest)
-            m_table->setColumnWidth(c, widest);
-    }
+    std::array<int, kJipTableColumns> widest{};
+    for (const QStringList &row : m_tableModel->rows())
+        for (int c = 0; c < kJipTableColumns; ++c)
+            widest[size_t(c)] = std::max(widest[size_t(c)], fm.horizontalAdvance(row[c]));
+    widenColumnsToFit(m_table, widest);
 }
 
 QString JipPage::controlName() const
