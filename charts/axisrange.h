@@ -1,7 +1,7 @@
 #pragma once
 // The axis set-up of each axis mode and the rules for the vertical range.
 #include "charts/chartmodel.h"
-#include "charts/viewmodes.h"
+#include "viewer/viewmodes.h"
 #include "data/measurementbuffer.h"
 #include "data/recordindex.h"
 

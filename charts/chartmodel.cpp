@@ -18,7 +18,6 @@ void ChartModel::createCurvePool()
         return;
     CurvePool.resize(kCurvePoolSize);
     for (ChartSeries &s : CurvePool) {
-        s.active = true;
         s.smoothed = true;
         s.lineWidth = 2;
         // Room for the longest curve, so refilling never allocates.

@@ -2,6 +2,7 @@
 // Everything the chart shows, as data: the curve pool, the two time-course series,
 // the title and the axis settings. Drawing routines change it; CurveChart displays it.
 #include "charts/chartseries.h"
+#include "viewer/viewmodes.h"
 
 #include <QString>
 
@@ -10,7 +11,6 @@
 
 namespace corvane {
 
-inline constexpr int kCurvePoolSize = 61;
 inline constexpr uint32_t kChartBackground = 13024443;  // 0xC6BCBB: red 187, green 188, blue 198
 inline const QString kCurveLimitTitle = QStringLiteral("最多同时显示61条曲线");
 

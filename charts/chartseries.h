@@ -24,7 +24,6 @@ struct ChartSeries
     int lineWidth = 2;
     bool smoothed = false; // cubic Bézier through every third point
     bool dotted = false;
-    bool active = true;
 
     void clear() { points.clear(); }
     // A pool series made ready for the next curve: empty, crosses of size 4.

@@ -63,12 +63,10 @@ void CurveLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     // Smooth lines and crosses on screen and in the saved picture alike.
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setBrush(Qt::NoBrush);
-    if (m_model.Series1.active)
-        paintLine(p, m_model.Series1);
-    if (m_model.Series2.active)
-        paintLine(p, m_model.Series2);
+    paintLine(p, m_model.Series1);
+    paintLine(p, m_model.Series2);
     for (const ChartSeries &s : m_model.CurvePool) {
-        if (!s.active || s.points.empty())
+        if (s.points.empty())
             continue;
         mapPoints(s);
         paintSmoothed(p, s);

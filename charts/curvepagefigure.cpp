@@ -37,7 +37,7 @@ Figure curvePageFigure(const ChartModel &chart, std::span<const QString> poolNam
     }
     for (size_t i = 0; i < chart.CurvePool.size(); ++i) {
         const ChartSeries &s = chart.CurvePool[i];
-        if (s.active && !s.points.empty())
+        if (!s.points.empty())
             f.curves.push_back(curveOf(s, i < poolNames.size() ? poolNames[i] : QString()));
     }
     return f;

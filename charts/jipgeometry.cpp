@@ -39,19 +39,6 @@ QString vtLabelFormat(const AxisSetup &axes)
     return QStringLiteral("%.%1f").arg(decimals);
 }
 
-VtView withDelta(VtView v, bool delta)
-{
-    switch (v) {
-    case VtView::Vt:
-    case VtView::DeltaVt: return delta ? VtView::DeltaVt : VtView::Vt;
-    case VtView::Wok:
-    case VtView::DeltaWok: return delta ? VtView::DeltaWok : VtView::Wok;
-    case VtView::Woj:
-    case VtView::DeltaWoj: return delta ? VtView::DeltaWoj : VtView::Woj;
-    }
-    return v;
-}
-
 const std::vector<VtCurve> &vtCurvesOf(const JipComparison &cmp, VtView view, std::vector<VtCurve> &scratch)
 {
     switch (view) {

@@ -3,6 +3,7 @@
 // the Vt / ΔVt chart, where its step marks go, and the radar's scale and vertices.
 #include "analysis/jipcomparison.h"
 #include "charts/chartmodel.h"
+#include "viewer/jipviews.h"
 
 #include <QPointF>
 #include <QString>
@@ -11,13 +12,6 @@
 #include <vector>
 
 namespace corvane {
-
-// The normalised curves and their differences from the control: ΔW_OK is the L band,
-// ΔW_OJ the K band.
-enum class VtView : uint8_t { Vt, DeltaVt, Wok, DeltaWok, Woj, DeltaWoj };
-inline constexpr bool isDeltaView(VtView v) { return v == VtView::DeltaVt || v == VtView::DeltaWok || v == VtView::DeltaWoj; }
-// The same family with or without the difference from the control.
-VtView withDelta(VtView v, bool delta);
 
 // The curve chart's logarithmic time axis; the vertical range holds every value shown
 // (Vt: at least 0 to 1; ΔVt: symmetric about 0), padded and rounded to whole ticks.

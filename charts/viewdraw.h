@@ -1,17 +1,19 @@
 #pragma once
-// Carries out the viewer's draw plans on a chart model: the window and the plot
-// command draw through this, so a plan means the same on screen and in a picture.
+// Draws the viewer model's chart view on a chart model, from a clean chart: the window
+// and the plot command draw through this, so a view means the same on screen and in a
+// picture, whatever the chart showed before.
 #include "charts/chartmodel.h"
-#include "charts/viewersession.h"
 #include "data/measurementbuffer.h"
 #include "data/recordindex.h"
+#include "viewer/viewstate.h"
 
 #include <span>
 
 namespace corvane {
 
-// `ticked` are the ticked lines' entries in list order.
-void drawPlan(ChartModel &chart, const MeasurementBuffer &buffer, std::span<const RecordEntry> ticked,
-              std::span<const DrawStep> plan);
+// `ticked` are the ticked lines' entries in list order, with their colours. The curve
+// pool keeps its size: the chart draws into the pool it has.
+void drawView(ChartModel &chart, const MeasurementBuffer &buffer, std::span<const RecordEntry> ticked,
+              const ChartView &view);
 
 } // namespace corvane

@@ -2,7 +2,6 @@
 #include "charts/bmpexport.h"
 #include "charts/curvechart.h"
 #include "charts/viewdraw.h"
-#include "charts/viewersession.h"
 #include "cli/clidata.h"
 #include "cli/commands.h"
 #include "cli/plotcommand.h"
@@ -11,6 +10,7 @@
 #include "cli/plotview.h"
 #include "data/record.h"
 #include "data/recordtext.h"
+#include "viewer/viewermodel.h"
 
 #include <QFileInfo>
 
@@ -32,12 +32,6 @@ QString parseSection(const QString &text, const RecordHeader &h, int &section)
     if (!ok || section < 1 || section >= int(h.Total()))
         return QStringLiteral("--al: the record offers \"All AL OJIP\" and 1 to %1, not '%2'").arg(int(h.Total()) - 1).arg(text);
     return {};
-}
-
-// The plan of the next event, drawn after the ones before it.
-void then(DrawPlan &plan, const DrawPlan &next)
-{
-    plan.insert(plan.end(), next.begin(), next.end());
 }
 
 } // namespace
@@ -64,8 +58,9 @@ int runPlot(const ParsedArgs &args)
     if (const MaybeFailure f = loadForCli(args.file, data))
         return fail(1, *f);
     Measurements &state = *data.state;
-    // The viewer's rules, driven as the window's handlers drive them.
-    ViewerSession session(state.MeasurementBuffer, state.RecordIndex);
+    // The viewer's model, asked for the view as the window's user would ask for it.
+    ViewerModel model(state.MeasurementBuffer, state.RecordIndex);
+    model.listRebuilt(data.listed);
 
     int record = -1;
     if (args.has(QStringLiteral("--record"))) {
@@ -89,32 +84,26 @@ int runPlot(const ParsedArgs &args)
 
     // Ticked one by one in list order, as the viewer's user would, taking its colours.
     const MeasurementBuffer &buffer = state.MeasurementBuffer;
-    std::vector<TickedLine> tickedLines;
-    for (int line : lines)
-        tickedLines.push_back({line, listLineText(RecordHeader(buffer, state.RecordIndex[size_t(line)].offset))});
-    DrawPlan plan = session.tickedInOrder(tickedLines);
-    std::vector<RecordEntry> ticked;  // with the colours the ticks gave them
-    for (int line : lines)
-        ticked.push_back(state.RecordIndex[size_t(line)]);
+    model.tickInOrder(lines);
     if (record >= 0) {
         // The file selector lists "All First OJIP" and then the ticked lines.
         const int fnIndex = int(chosen - lines.begin()) + 1;
-        then(plan, session.lineChosen(fnIndex, record));
+        model.chooseLine(fnIndex, record);
         if (args.has(QStringLiteral("--al"))) {
-            const RecordHeader h(buffer, session.CurrentRecord);
+            const RecordHeader h(buffer, model.state().currentRecord);
             // The actinic-light radio button is there only when the viewer enables it.
-            const bool hasActinic = session.controls().actinicEnabled;
-            const ActinicView view = hasActinic ? ViewerSession::actinicView(h) : ActinicView::None;
+            const bool hasActinic = model.state().controls.actinicEnabled;
+            const ActinicView view = hasActinic ? ViewerModel::actinicView(h) : ActinicView::None;
             const QString sectionText = args.value(QStringLiteral("--al"));
             if (view == ActinicView::TimeCourse && sectionText.isEmpty()) {
-                then(plan, session.actinicClicked());
+                model.chooseActinic();
             } else if (view == ActinicView::Sections) {
                 int section = 0;
                 if (QString e = parseSection(sectionText, h, section); !e.isEmpty())
                     return fail(2, e);
-                then(plan, session.actinicClicked());
+                model.chooseActinic();
                 if (section > 0)
-                    then(plan, session.sectionChosen(section));
+                    model.chooseSection(section);
             } else if (hasActinic) {
                 return fail(2, QStringLiteral("--al: a pulse-transient record has one time course and no sections"));
             } else {
@@ -122,13 +111,17 @@ int runPlot(const ParsedArgs &args)
             }
         }
     }
+    const ChartView &view = model.state().chart;
+    std::vector<QString> tickedNames;
+    for (int line : model.state().ticked)
+        tickedNames.push_back(model.lineText(line));
 
     CurveChart chart;
     chart.resize(size);
     chart.model().createCurvePool();
-    drawPlan(chart.model(), buffer, ticked, plan);
+    drawView(chart.model(), buffer, model.tickedEntries(), view);
     if (figure.wanted) {
-        const int status = writeCurvePageFigure(chart.model(), buffer, plan, tickedLines, figure, out);
+        const int status = writeCurvePageFigure(chart.model(), buffer, view, tickedNames, figure, out);
         if (status == 0)
             warnLeftOut(args.file, data);
         return status;

@@ -28,19 +28,16 @@ QString parseMm(const ParsedArgs &args, const QString &option, double &mm)
     return {};
 }
 
-// What the last drawing step of the plan put on the chart, named as the legend shows it.
-std::vector<QString> poolNames(const MeasurementBuffer &buffer, const DrawPlan &plan, const std::vector<TickedLine> &ticked,
+// What the view's last drawing put on the chart, named as the legend shows it.
+std::vector<QString> poolNames(const MeasurementBuffer &buffer, const ChartView &view, const std::vector<QString> &tickedNames,
                                QString &courseName)
 {
     std::vector<QString> names;
-    const auto last = std::find_if(plan.rbegin(), plan.rend(), [](const DrawStep &s) { return s.op != DrawStep::Op::Axis; });
-    if (last == plan.rend())
+    const DrawStep *last = view.curves ? &*view.curves : view.base && view.base->op != DrawStep::Op::Axis ? &*view.base : nullptr;
+    if (!last)
         return names;
-    if (last->op == DrawStep::Op::Selection) {
-        for (const TickedLine &t : ticked)
-            names.push_back(t.text);
-        return names;
-    }
+    if (last->op == DrawStep::Op::Selection)
+        return tickedNames;
     const RecordHeader h(buffer, last->record);
     const QString record = listLineText(h);
     if (last->op == DrawStep::Op::TimeCourse) {
@@ -116,11 +113,11 @@ int writeFigure(const Figure &figure, const FigureRequest &request, const QStrin
     return 0;
 }
 
-int writeCurvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const DrawPlan &plan,
-                         const std::vector<TickedLine> &ticked, const FigureRequest &request, const QString &out)
+int writeCurvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const ChartView &view,
+                         const std::vector<QString> &tickedNames, const FigureRequest &request, const QString &out)
 {
     QString courseName;
-    const std::vector<QString> names = poolNames(buffer, plan, ticked, courseName);
+    const std::vector<QString> names = poolNames(buffer, view, tickedNames, courseName);
     return writeFigure(curvePageFigure(chart, names, courseName), request, out);
 }
 

@@ -4,9 +4,9 @@
 // --dpi, --palette and --no-legend. A PNG without these options stays the screen's picture.
 #include "charts/chartmodel.h"
 #include "charts/figure.h"
-#include "charts/viewersession.h"
 #include "cli/cliargs.h"
 #include "data/measurementbuffer.h"
+#include "viewer/viewstate.h"
 
 #include <vector>
 
@@ -25,9 +25,9 @@ QString parseFigureRequest(const ParsedArgs &args, FigureRequest &request);
 // Writes `figure` to `out`; the exit status, with any message printed.
 int writeFigure(const Figure &figure, const FigureRequest &request, const QString &out);
 
-// The curve page's figure once `plan` is drawn into `chart`: the legend names the ticked
-// lines, or the chosen record's curves.
-int writeCurvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const DrawPlan &plan,
-                         const std::vector<TickedLine> &ticked, const FigureRequest &request, const QString &out);
+// The curve page's figure once `view` is drawn into `chart`: the legend names the ticked
+// lines (`tickedNames`, in list order), or the chosen record's curves.
+int writeCurvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const ChartView &view,
+                         const std::vector<QString> &tickedNames, const FigureRequest &request, const QString &out);
 
 } // namespace corvane::cli

@@ -13,6 +13,8 @@ struct RecordEntry
 {
     uint32_t offset = 0;  // byte offset of the record's header block
     uint32_t colour = 0;  // red in the lowest byte; 0 is black
+
+    bool operator==(const RecordEntry &) const = default;
 };
 
 using RecordIndex = std::array<RecordEntry, kMaxListed>;

@@ -2,6 +2,7 @@
 // The texts of the JIP page's table and its CSV file, kept out of the widget: headers
 // with units, cell texts, the flags' tooltip, and the saved bytes.
 #include "analysis/jipcomparison.h"
+#include "viewer/jipviews.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,8 +13,6 @@
 
 namespace corvane {
 
-// Values as computed, or each value relative to the control's.
-enum class JipTableView : uint8_t { Values, Relative };
 enum class JipCsvEncoding : uint8_t { Utf8, Gbk };
 
 // Columns: the measurement, the JIP-test set in JipParam order, the flags.

@@ -98,7 +98,7 @@ TForm2::TForm2(AppState &state, Forms &forms, DialogProvider &dialogs, QWidget *
     , m_forms(forms)
     , m_dialogs(dialogs)
     , m_ui(std::make_unique<Ui::TForm2>())
-    , m_session(state.MeasurementBuffer, state.RecordIndex)
+    , m_model(state.MeasurementBuffer, state.RecordIndex)
 {
     m_ui->setupUi(this);
     setupList();
@@ -107,6 +107,7 @@ TForm2::TForm2(AppState &state, Forms &forms, DialogProvider &dialogs, QWidget *
     setupExport();
     setupFileJobs();
     connect(m_ui->BtnExit, &QPushButton::clicked, this, &TForm2::BtnExitClick);
+    connect(&m_model, &ViewerModel::changed, this, &TForm2::showState);
 }
 
 TForm2::~TForm2() = default;
@@ -195,7 +196,6 @@ void TForm2::FormShow()
         m_ui->BtnSaveAll->setEnabled(true);
         FillFNtoChkListBox();
     }
-    m_session.listRebuilt();
     showViewControls();
     createCurvePool();
 }
@@ -221,16 +221,15 @@ void TForm2::showOpenedFile(const QString &path, OpenedFile &opened)
         return;
     }
 
-    resetCurvePool();
     // Copied, not swapped: the shared buffer keeps its one allocation for the whole run.
     m_state.MeasurementBuffer.copyFrom(*opened.buffer);
     m_state.VersionMarker = loaded.versionMarker;
     m_state.UploadOnlyInMemory = false;
     m_ui->Label1->setText(openedFileLabel(fileName, loaded));
     m_ui->BtnSaveAll->setEnabled(false);
+    // The new list has nothing ticked: the chart, the table and the JIP page show no
+    // result of the previous file, so none can be saved as if it belonged to this one.
     FillFNtoChkListBox();
-    m_session.listRebuilt();
-    showViewControls();
 }
 
 void TForm2::BtnSaveAllClick()
@@ -266,8 +265,9 @@ void TForm2::FillFNtoChkListBox()
     resetSwatchColour();
 
     const ListBuild build = buildRecordIndex(m_state.MeasurementBuffer, m_state.VersionMarker, m_state.RecordIndex);
+    m_model.listRebuilt(build.listed);
     for (int i = 0; i < build.listed; ++i) {
-        auto *item = new QListWidgetItem(listLineText(RecordHeader(m_state.MeasurementBuffer, m_state.RecordIndex[size_t(i)].offset)));
+        auto *item = new QListWidgetItem(m_model.lineText(i));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         list->addItem(item);
@@ -360,11 +360,10 @@ void TForm2::ChkListBox1Click()
 void TForm2::ChkListBox1ClickCheck()
 {
     const int line = m_ui->ChkListBox1->currentRow();
-    const TickUpdate update = m_session.tickChanged(line, isTicked(line), tickedLineTexts());
-    if (update.coloured)
-        showLineColour(update.colour);
-    showView(update.draw);
-    FillSelectToGrid();
+    const QListWidgetItem *item = m_ui->ChkListBox1->item(line);
+    m_model.setTicked(line, item && item->checkState() == Qt::Checked);
+    if (line >= 0 && line < lineCount())
+        showLineColour(m_model.colour(line));
 }
 
 void TForm2::showLineColour(uint32_t colour)
@@ -378,41 +377,12 @@ void TForm2::ChkListBox1DblClick()
     const int line = m_ui->ChkListBox1->currentRow();
     if (line < 0 || line >= kMaxListed || !isTicked(line))
         return;
-    uint32_t colour = m_state.RecordIndex[size_t(line)].colour;
+    uint32_t colour = m_model.colour(line);
     if (!m_dialogs.runColour(colour))
         return;
-    m_state.RecordIndex[size_t(line)].colour = colour;
+    // The chart draws the selection in it; the JIP page's curves and polygons take it.
+    m_model.setColour(line, colour);
     showLineColour(colour);
-    DrawSelectInChart();
-    jipPage().refresh(tickedLines());  // its curves and polygons take the new colour
-}
-
-int TForm2::lineCount() const
-{
-    return m_ui->ChkListBox1->count();
-}
-
-bool TForm2::isTicked(int line) const
-{
-    const QListWidgetItem *item = m_ui->ChkListBox1->item(line);
-    return item && item->checkState() == Qt::Checked;
-}
-
-std::vector<int> TForm2::tickedLines() const
-{
-    std::vector<int> lines;
-    for (int i = 0; i < lineCount(); ++i)
-        if (isTicked(i))
-            lines.push_back(i);
-    return lines;
-}
-
-std::vector<TickedLine> TForm2::tickedLineTexts() const
-{
-    std::vector<TickedLine> lines;
-    for (int line : tickedLines())
-        lines.push_back({line, m_ui->ChkListBox1->item(line)->text()});
-    return lines;
 }
 
 void TForm2::closeEvent(QCloseEvent *event)

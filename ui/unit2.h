@@ -1,12 +1,12 @@
 #pragma once
 // The viewer window: measurement list, curve page and table page.
-#include "charts/viewersession.h"
 #include "data/appstate.h"
 #include "data/datafile.h"
 #include "ui/dialogs.h"
 #include "ui/filejobrunner.h"
 #include "ui/forms.h"
 #include "ui/processexit.h"
+#include "viewer/viewermodel.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -32,7 +32,11 @@ public:
     Ui::TForm2 *ui() const { return m_ui.get(); }
     void setExitFunction(ExitFunction exit) { m_exit = std::move(exit); }
     SaveDialogState &saveDialog() { return SaveDialog1; }
-    ViewerSession &session() { return m_session; }
+    // The viewer's model: ticks, colours, the current record and every view choice.
+    ViewerModel &model() { return m_model; }
+    const ViewerModel &model() const { return m_model; }
+    // Set while the raw export's dialog runs: SaveDialog1TypeChange acts only then.
+    bool rawExportDialogOpen() const { return m_rawExportDialogOpen; }
     // Opening, saving all and the exports run here, one at a time (unit2filejobs.cpp).
     FileJobRunner &fileJobs() { return m_fileJobs; }
 
@@ -47,10 +51,10 @@ public:
     void ChkListBox1DblClick();
     void ChkListBox1MouseMove(int x, int y);
     QPoint listMousePos() const { return m_listMousePos; }
-    // The list's tick state, read by the table, the chart and the exports.
-    int lineCount() const;
-    bool isTicked(int line) const;
-    std::vector<int> tickedLines() const;  // in list order
+    // The model's ticks, read by the table, the chart and the exports.
+    int lineCount() const { return m_model.lineCount(); }
+    bool isTicked(int line) const { return m_model.isTicked(line); }
+    const std::vector<int> &tickedLines() const { return m_model.state().ticked; }  // in list order
 
     // ---- parameter table (unit2grid.cpp) ----
     void FillSelectToGrid();
@@ -96,7 +100,8 @@ private:
     std::unique_ptr<Ui::TForm2> m_ui;
     ExitFunction m_exit = exitImmediately;
     SaveDialogState SaveDialog1;
-    ViewerSession m_session;  // the current record, tick colours and the view rules
+    ViewerModel m_model;
+    bool m_rawExportDialogOpen = false;
     bool m_shown = false;
 
     // ---- window and measurement list state ----
@@ -105,7 +110,6 @@ private:
     void setSwatchColour(uint32_t colour);
     void resetSwatchColour();
     void showLineColour(uint32_t colour);
-    std::vector<TickedLine> tickedLineTexts() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool m_fillingList = false;
     QPoint m_listMousePos;  // where the mouse last moved or pressed on the list
@@ -116,11 +120,14 @@ private:
 
     // ---- chart state ----
     CurveChart *Chart1 = nullptr;  // inside Chart1Host, which owns it
-    std::vector<RecordEntry> tickedEntries() const;
-    // The session's answer to an event: the view controls it decided, then its drawing.
-    void showView(const DrawPlan &plan);
+    // What the model publishes: the controls, then the chart when its view changed.
+    void showState();
     void showViewControls();
-    void draw(const DrawPlan &plan);
+    void drawChart();
+    ChartView m_drawnView;                   // what the chart shows, and for which lines
+    std::vector<RecordEntry> m_drawnEntries;
+    bool m_chartDrawn = false;
+    std::vector<int> m_gridLines;  // the lines the parameter table was filled with
 
     // ---- the export runner (unit2export.cpp), behind every export button ----
     struct ExportDialog

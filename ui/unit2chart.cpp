@@ -42,62 +42,58 @@ CurveChart &TForm2::chart1() const
     return *Chart1;
 }
 
-std::vector<RecordEntry> TForm2::tickedEntries() const
-{
-    std::vector<RecordEntry> entries;
-    for (int line : tickedLines())
-        if (line < kMaxListed)
-            entries.push_back(m_state.RecordIndex[size_t(line)]);
-    return entries;
-}
-
 void TForm2::createCurvePool()
 {
     Chart1->model().createCurvePool();
-    Chart1->refresh();
+    m_chartDrawn = false;
+    drawChart();
 }
 
 void TForm2::resetCurvePool()
 {
     Chart1->model().resetCurvePool();
+    m_chartDrawn = false;
     Chart1->refresh();
 }
 
 void TForm2::releaseCurvePool()
 {
     Chart1->model().releaseCurvePool();
+    m_chartDrawn = false;
     Chart1->refresh();
 }
 
 void TForm2::DrawSelectInChart()
 {
-    draw(m_session.selectionRedrawn());
+    drawChart();
 }
 
 void TForm2::RdBtnOJIPClick()
 {
-    showView(m_session.ojipClicked());
+    m_model.chooseOjip();
 }
 
 void TForm2::RdBtnALClick()
 {
-    showView(m_session.actinicClicked());
+    m_model.chooseActinic();
 }
 
 void TForm2::CBoxALNOChange()
 {
-    showView(m_session.sectionChosen(m_ui->CBoxALNO->currentIndex()));
+    m_model.chooseSection(m_ui->CBoxALNO->currentIndex());
 }
 
 void TForm2::CBoxFNChange()
 {
-    showView(m_session.fileChosen(m_ui->CBoxFN->currentIndex()));
+    m_model.chooseEntry(m_ui->CBoxFN->currentIndex());
 }
 
-void TForm2::showView(const DrawPlan &plan)
+void TForm2::showState()
 {
     showViewControls();
-    draw(plan);
+    drawChart();
+    if (m_gridLines != tickedLines())
+        FillSelectToGrid();
 }
 
 namespace {
@@ -133,7 +129,7 @@ void showRadio(QRadioButton *button, bool enabled, bool checked)
 
 void TForm2::showViewControls()
 {
-    const ViewControls &c = m_session.controls();
+    const ViewControls &c = m_model.state().controls;
     showEntries(m_ui->CBoxFN, c.fileEntries, c.fileIndex);
     m_ui->CBoxFN->setEnabled(c.fileEnabled);
     showRadio(m_ui->RdBtnOJIP, c.ojipEnabled, c.ojipChecked);
@@ -143,13 +139,19 @@ void TForm2::showViewControls()
     m_ui->BtnP700Save->setVisible(c.p700Shown);
 }
 
-void TForm2::draw(const DrawPlan &plan)
+// The chart is drawn afresh from the model's view; a state that leaves the view and
+// its lines as they were (a JIP choice, a tick change past the list) is not drawn again.
+void TForm2::drawChart()
 {
-    if (plan.empty())
+    std::vector<RecordEntry> entries = m_model.tickedEntries();
+    const ChartView &view = m_model.state().chart;
+    if (m_chartDrawn && view == m_drawnView && entries == m_drawnEntries)
         return;
-    const std::vector<RecordEntry> ticked = tickedEntries();
-    drawPlan(Chart1->model(), m_state.MeasurementBuffer, ticked, plan);
+    drawView(Chart1->model(), m_state.MeasurementBuffer, entries, view);
     Chart1->refresh();
+    m_drawnView = view;
+    m_drawnEntries = std::move(entries);
+    m_chartDrawn = true;
 }
 
 void TForm2::BtnSavePicClick()

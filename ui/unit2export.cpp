@@ -28,9 +28,9 @@ bool TForm2::runExportDialog(const ExportDialog &d)
     // The dialog is shared: a type left from the raw export's two would name no entry
     // of a one-entry filter.
     SaveDialog1.FilterIndex = 1;
-    m_session.RawExportDialogOpen = d.rawExportTypes;
+    m_rawExportDialogOpen = d.rawExportTypes;
     const bool chosen = m_dialogs.runSave(SaveDialog1, [this](int type) { SaveDialog1TypeChange(type); });
-    m_session.RawExportDialogOpen = false;
+    m_rawExportDialogOpen = false;
     return chosen;
 }
 
@@ -54,7 +54,7 @@ void TForm2::BtnSaveODatClick()
 void TForm2::SaveDialog1TypeChange(int filterIndex)
 {
     // The dialog is shared by every export; only the raw export has two types.
-    if (!m_session.RawExportDialogOpen)
+    if (!m_rawExportDialogOpen)
         return;
     if (filterIndex == 1)
         SaveDialog1.DefaultExt = QStringLiteral("bin");
@@ -64,11 +64,11 @@ void TForm2::SaveDialog1TypeChange(int filterIndex)
 
 void TForm2::BtnP700SaveClick()
 {
-    if (!runExportDialog({QStringLiteral("存储当前文件的P700数据"), m_session.CurrentRecordName + QStringLiteral("_P700"),
+    if (!runExportDialog({QStringLiteral("存储当前文件的P700数据"), m_model.state().currentRecordName + QStringLiteral("_P700"),
                           QStringLiteral("*.csv|*.csv"), QStringLiteral("csv")}))
         return;
-    const RecordHeader current(m_state.MeasurementBuffer, m_session.CurrentRecord);
-    auto produce = [buffer = bufferSnapshot(), record = m_session.CurrentRecord, name = listLineBytes(current)] {
+    const RecordHeader current(m_state.MeasurementBuffer, m_model.state().currentRecord);
+    auto produce = [buffer = bufferSnapshot(), record = m_model.state().currentRecord, name = listLineBytes(current)] {
         return ExportBytes{p700CsvBytes(*buffer, record, name), {}};
     };
     // Nothing was saved after a failure, so the notice that says it was stays away.

@@ -1,6 +1,7 @@
 #include "ui/unit2.h"
 
 #include "analysis/tablecsv.h"
+#include "ui/columnfit.h"
 #include "ui/parametertablemodel.h"
 #include "ui/unit2jippage.h"
 #include "ui_Unit2.h"
@@ -23,16 +24,9 @@ constexpr int kRowHeight = 24;
 // made wider keeps its width.
 void fitColumnsToText(QTableView *grid, const ParameterTableModel &model)
 {
-    // The item delegate keeps this margin either side of a cell's text; the grid line takes a pixel.
-    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
     const std::vector<TableRow> &rows = model.rows();
     const auto widest = widestCellTexts(std::span(rows).subspan(1), QFontMetricsF(grid->font()));
-    for (int c = 0; c < kTableColumns; ++c) {
-        const int needed = std::max({kColumnWidths[c], widest[size_t(c)] + margin,
-                                     grid->horizontalHeader()->sectionSizeHint(c)});
-        if (grid->columnWidth(c) < needed)
-            grid->setColumnWidth(c, needed);
-    }
+    widenColumnsToFit(grid, widest, kColumnWidths);
 }
 
 } // namespace
@@ -63,15 +57,15 @@ void TForm2::setupGrid()
     for (int c = 0; c < kTableColumns; ++c)
         grid->setColumnWidth(c, kColumnWidths[c]);
     connect(m_ui->BtnSaveGrid, &QPushButton::clicked, this, &TForm2::BtnSaveGridClick);
-    m_jipPage = new JipPage(m_state, SaveDialog1, m_dialogs);
+    m_jipPage = new JipPage(m_state, m_model, SaveDialog1, m_dialogs);
     m_ui->PageControl1->addTab(m_jipPage, QStringLiteral("JIP参数"));
 }
 
 void TForm2::FillSelectToGrid()
 {
-    m_gridModel->setRows(parameterTableRows(m_state.MeasurementBuffer, m_state.RecordIndex, tickedLines()));
+    m_gridLines = tickedLines();
+    m_gridModel->setRows(parameterTableRows(m_state.MeasurementBuffer, m_state.RecordIndex, m_gridLines));
     fitColumnsToText(m_ui->StrGrid1, *m_gridModel);
-    m_jipPage->refresh(tickedLines());
 }
 
 void TForm2::BtnSaveGridClick()

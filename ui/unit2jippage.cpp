@@ -3,6 +3,7 @@
 #include "charts/picturefile.h"
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
+#include "ui/columnfit.h"
 #include "data/filewrite.h"
 #include "data/messages.h"
 #include "data/record.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace corvane {
 
@@ -127,9 +129,11 @@ QRadioButton *radio(const QString &text, const QString &name, QButtonGroup *grou
 
 } // namespace
 
-JipPage::JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider &dialogs, QWidget *parent)
+JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dialog, DialogProvider &dialogs,
+                 QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_model(model)
     , m_dialog(dialog)
     , m_dialogs(dialogs)
 {
@@ -151,8 +155,7 @@ JipPage::JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider 
     m_kBox->setObjectName(QStringLiteral("CBoxKTime"));
     m_kBox->addItem(QStringLiteral("270 µs"), 270);
     m_kBox->addItem(QStringLiteral("300 µs"), 300);
-    m_kTime = rememberedKTime();
-    m_kBox->setCurrentIndex(m_kTime == KTime::At300us ? 1 : 0);
+    m_kBox->setCurrentIndex(rememberedKTime() == KTime::At300us ? 1 : 0);
     m_kBox->setToolTip(QStringLiteral("FK 取 270 µs（F0 后 0.25 ms，文献通用）或 300 µs（与参数表的 Mo 相同）"));
     top->addWidget(m_kBox);
     top->addSpacing(16);
@@ -170,8 +173,8 @@ JipPage::JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider 
     auto *split = new QSplitter(Qt::Vertical, this);
     m_table = new QTableView(split);
     m_table->setObjectName(QStringLiteral("JipGrid"));
-    m_model = new JipTableModel(m_table);
-    m_table->setModel(m_model);
+    m_tableModel = new JipTableModel(m_table);
+    m_table->setModel(m_tableModel);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_table->setWordWrap(false);
@@ -231,36 +234,58 @@ JipPage::JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider 
     connect(m_relativeButton, &QRadioButton::toggled, this,
             [this](bool on) { chooseTableView(on ? JipTableView::Relative : JipTableView::Values); });
     connect(m_deltaButton, &QRadioButton::toggled, this,
-            [this](bool on) { chooseCurveView(withDelta(m_curveView, on)); });
+            [this](bool on) { chooseCurveView(withDelta(m_shown.curves, on)); });
     connect(m_curveBox, &QComboBox::activated, this, [this](int index) {
-        chooseCurveView(withDelta(VtView(m_curveBox->itemData(index).toInt()), isDeltaView(m_curveView)));
+        chooseCurveView(withDelta(VtView(m_curveBox->itemData(index).toInt()), isDeltaView(m_shown.curves)));
     });
     connect(m_kBox, &QComboBox::activated, this,
             [this](int index) { chooseKTime(m_kBox->itemData(index).toInt() == 300 ? KTime::At300us : KTime::At270us); });
     connect(saveTable, &QPushButton::clicked, this, &JipPage::BtnSaveJipClick);
     connect(saveVt, &QPushButton::clicked, this, &JipPage::BtnSaveVtClick);
     connect(saveRadar, &QPushButton::clicked, this, &JipPage::BtnSaveRadarClick);
+    connect(&m_model, &ViewerModel::changed, this, &JipPage::refresh);
+    m_model.chooseKTime(rememberedKTime());
 
     showAll();
 }
 
 JipPage::~JipPage() = default;
 
-void JipPage::refresh(const std::vector<int> &lines)
+void JipPage::chooseKTime(KTime k)
 {
-    // The data now, while the buffer holds what was ticked; the widgets wait while the
-    // page is hidden, so ticking on another page costs little here.
-    m_lines = lines;
-    m_names.clear();
-    m_names.reserve(m_lines.size());
-    for (int line : m_lines)
-        m_names.push_back(listLineText(RecordHeader(m_state.MeasurementBuffer, m_state.RecordIndex[size_t(line)].offset)));
-    m_cmp.build(m_state.MeasurementBuffer, m_state.RecordIndex, m_lines, m_kTime);
-    // The control stays while its line stays ticked.
-    const auto at = std::find(m_lines.begin(), m_lines.end(), m_controlLine);
-    if (at == m_lines.end())
-        m_controlLine = -1;
-    m_cmp.setControl(m_controlLine < 0 ? -1 : int(at - m_lines.begin()));
+    settings().setValue(kKTimeKey, kTimeUs(k));
+    m_model.chooseKTime(k);
+}
+
+void JipPage::refresh()
+{
+    // The comparison is built again only when the ticked lines, their colours or the
+    // K time changed; the widgets wait while the page is hidden, so ticking on another page
+    // costs little here.
+    const ViewState &view = m_model.state();
+    std::vector<RecordEntry> entries = m_model.tickedEntries();
+    const bool linesChanged = m_lines != view.ticked || !std::equal(entries.begin(), entries.end(), m_entries.begin(),
+                                                                     m_entries.end(), [](const RecordEntry &a, const RecordEntry &b) {
+                                                                         return a.offset == b.offset && a.colour == b.colour;
+                                                                     });
+    if (!linesChanged && m_shown == view.jip)
+        return;
+    if (linesChanged || view.jip.kTime != m_shown.kTime) {
+        m_lines = view.ticked;
+        m_entries = std::move(entries);
+        m_names.clear();
+        m_names.reserve(m_lines.size());
+        for (int line : m_lines)
+            m_names.push_back(m_model.lineText(line));
+        m_cmp.build(m_state.MeasurementBuffer, m_state.RecordIndex, m_lines, view.jip.kTime);
+    }
+    m_shown = view.jip;
+    {
+        const QSignalBlocker block(m_kBox);
+        m_kBox->setCurrentIndex(m_shown.kTime == KTime::At300us ? 1 : 0);
+    }
+    const auto at = std::find(m_lines.begin(), m_lines.end(), m_shown.controlLine);
+    m_cmp.setControl(at == m_lines.end() ? -1 : int(at - m_lines.begin()));
     if (!isVisible()) {
         m_stale = true;
         return;
@@ -291,72 +316,18 @@ void JipPage::fillControlBox()
     m_controlBox->addItem(QStringLiteral("无"), -1);
     for (size_t i = 0; i < m_lines.size(); ++i)
         m_controlBox->addItem(m_names[i], m_lines[i]);
-    m_controlBox->setCurrentIndex(std::max(0, m_controlBox->findData(m_controlLine)));
-}
-
-void JipPage::chooseControl(int line)
-{
-    const auto at = std::find(m_lines.begin(), m_lines.end(), line);
-    m_controlLine = at == m_lines.end() ? -1 : line;
-    m_cmp.setControl(m_controlLine < 0 ? -1 : int(at - m_lines.begin()));
-    {
-        const QSignalBlocker block(m_controlBox);
-        m_controlBox->setCurrentIndex(std::max(0, m_controlBox->findData(m_controlLine)));
-    }
-    updateViewButtons();
-    showTable();
-    showPictures();
-}
-
-void JipPage::chooseTableView(JipTableView view)
-{
-    if (view == JipTableView::Relative && !m_cmp.hasControl())
-        view = JipTableView::Values;
-    if (view == m_tableView)
-        return;
-    m_tableView = view;
-    updateViewButtons();
-    showTable();
-}
-
-void JipPage::chooseKTime(KTime k)
-{
-    {
-        const QSignalBlocker block(m_kBox);
-        m_kBox->setCurrentIndex(k == KTime::At300us ? 1 : 0);
-    }
-    if (k == m_kTime)
-        return;
-    m_kTime = k;
-    settings().setValue(kKTimeKey, kTimeUs(k));
-    refresh(m_lines);
-}
-
-void JipPage::chooseCurveView(VtView view)
-{
-    if (isDeltaView(view) && !m_cmp.hasControl())
-        view = withDelta(view, false);
-    if (view == m_curveView)
-        return;
-    m_curveView = view;
-    updateViewButtons();
-    showPictures();
+    m_controlBox->setCurrentIndex(std::max(0, m_controlBox->findData(m_shown.controlLine)));
 }
 
 void JipPage::updateViewButtons()
 {
-    // The views against a control fall back when there is none.
-    const bool control = m_cmp.hasControl();
-    if (!control) {
-        m_tableView = JipTableView::Values;
-        m_curveView = withDelta(m_curveView, false);
-    }
+    const bool control = m_shown.hasControl();
     const QSignalBlocker b1(m_valuesButton), b2(m_relativeButton), b3(m_vtButton), b4(m_deltaButton), b5(m_curveBox);
     m_relativeButton->setEnabled(control);
     m_deltaButton->setEnabled(control);
-    (m_tableView == JipTableView::Relative ? m_relativeButton : m_valuesButton)->setChecked(true);
-    (isDeltaView(m_curveView) ? m_deltaButton : m_vtButton)->setChecked(true);
-    const VtView family = withDelta(m_curveView, false);
+    (m_shown.table == JipTableView::Relative ? m_relativeButton : m_valuesButton)->setChecked(true);
+    (isDeltaView(m_shown.curves) ? m_deltaButton : m_vtButton)->setChecked(true);
+    const VtView family = withDelta(m_shown.curves, false);
     m_curveBox->setCurrentIndex(std::max(0, m_curveBox->findData(int(family))));
     m_vtButton->setText(curveTitle(family));
     m_deltaButton->setText(curveTitle(withDelta(family, true)));
@@ -370,10 +341,10 @@ void JipPage::showTable()
     tips.reserve(m_lines.size());
     for (size_t i = 0; i < m_cmp.lines().size(); ++i) {
         const JipLine &line = m_cmp.lines()[i];
-        rows.push_back(jipTableRow(m_names[i], line, m_cmp.relative()[i], m_tableView));
+        rows.push_back(jipTableRow(m_names[i], line, m_cmp.relative()[i], m_shown.table));
         tips.push_back(jipFlagTooltip(line.set.flags));
     }
-    m_model->setContent(jipTableHeaders(m_tableView), std::move(rows), std::move(tips));
+    m_tableModel->setContent(jipTableHeaders(m_shown.table), std::move(rows), std::move(tips));
     fitColumns();
 }
 
@@ -381,29 +352,25 @@ void JipPage::showTable()
 void JipPage::fitColumns()
 {
     const QFontMetrics fm(m_table->font());
-    const int margin = 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 1;
-    QHeaderView *header = m_table->horizontalHeader();
-    for (int c = 0; c < kJipTableColumns; ++c) {
-        int widest = header->sectionSizeHint(c);
-        for (const QStringList &row : m_model->rows())
-            widest = std::max(widest, fm.horizontalAdvance(row[c]) + margin);
-        if (m_table->columnWidth(c) < widest)
-            m_table->setColumnWidth(c, widest);
-    }
+    std::array<int, kJipTableColumns> widest{};
+    for (const QStringList &row : m_tableModel->rows())
+        for (int c = 0; c < kJipTableColumns; ++c)
+            widest[size_t(c)] = std::max(widest[size_t(c)], fm.horizontalAdvance(row[c]));
+    widenColumnsToFit(m_table, widest);
 }
 
 QString JipPage::controlName() const
 {
-    const auto at = std::find(m_lines.begin(), m_lines.end(), m_controlLine);
+    const auto at = std::find(m_lines.begin(), m_lines.end(), m_shown.controlLine);
     return at == m_lines.end() ? QString() : m_names[size_t(at - m_lines.begin())];
 }
 
 void JipPage::showPictures()
 {
-    const bool delta = isDeltaView(m_curveView);
-    m_vtChart->showCurves(m_cmp, m_curveView,
-                          delta ? QStringLiteral("%1（对照：%2）").arg(curveTitle(m_curveView), controlName())
-                                : curveTitle(m_curveView));
+    const bool delta = isDeltaView(m_shown.curves);
+    m_vtChart->showCurves(m_cmp, m_shown.curves,
+                          delta ? QStringLiteral("%1（对照：%2）").arg(curveTitle(m_shown.curves), controlName())
+                                : curveTitle(m_shown.curves));
     m_radar->setPicture(radarPicture(m_cmp, m_cmp.hasControl() ? QStringLiteral("相对于对照：%1").arg(controlName())
                                                                : QStringLiteral("雷达图：请选择对照")));
 }
@@ -418,7 +385,7 @@ void JipPage::BtnSaveJipClick()
     if (!m_dialogs.runSave(m_dialog, {}))
         return;
     const JipCsvEncoding encoding = m_dialog.FilterIndex == 2 ? JipCsvEncoding::Gbk : JipCsvEncoding::Utf8;
-    if (const MaybeFailure f = writeFile(m_dialog.FileName, jipTableCsv(m_cmp, m_names, m_tableView, encoding)))
+    if (const MaybeFailure f = writeFile(m_dialog.FileName, jipTableCsv(m_cmp, m_names, m_shown.table, encoding)))
         m_dialogs.showError(m_dialog.Title, jipTableNotSavedText(*f));
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The viewer's third page, "JIP参数": the JIP-test set of every ticked line, the
 // comparison with a chosen control, the Vt / ΔVt curves and the radar plot, and their
-// saving. Built in code; the viewer only adds it and hands it the ticked lines.
+// saving. It shows the viewer model's ticked lines and JIP choices and sends the
+// user's choices to the model; it keeps no rule of its own.
 #include "analysis/jipcomparison.h"
 #include "charts/jipgeometry.h"
 #include "data/appstate.h"
 #include "ui/dialogs.h"
 #include "ui/jippagetable.h"
+#include "viewer/viewermodel.h"
 
 #include <QWidget>
 
@@ -30,24 +32,26 @@ class JipPage : public QWidget
 
 public:
     // `dialog` is the viewer's shared save dialog.
-    JipPage(const AppState &state, SaveDialogState &dialog, DialogProvider &dialogs, QWidget *parent = nullptr);
+    JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dialog, DialogProvider &dialogs,
+            QWidget *parent = nullptr);
     ~JipPage() override;
 
-    // The ticked lines in list order. While the page is hidden its widgets wait until it shows.
-    void refresh(const std::vector<int> &lines);
+    // The model's ticked lines and JIP choices, as it published them. While the page is
+    // hidden its widgets wait until it shows.
+    void refresh();
 
-    // The control as a list line (-1: none), as if chosen in "对照".
-    void chooseControl(int line);
-    int controlLine() const { return m_controlLine; }
-    void chooseTableView(JipTableView view);
-    void chooseCurveView(VtView view);
+    // Forwards to the model, as if chosen in "对照" and the view buttons.
+    void chooseControl(int line) { m_model.chooseControl(line); }
+    void chooseTableView(JipTableView view) { m_model.chooseTableView(view); }
+    void chooseCurveView(VtView view) { m_model.chooseCurveView(view); }
+    int controlLine() const { return m_shown.controlLine; }
     // Where FK is read; remembered between sessions.
     void chooseKTime(KTime k);
-    KTime kTime() const { return m_kTime; }
+    KTime kTime() const { return m_shown.kTime; }
 
     const JipComparison &comparison() const { return m_cmp; }
-    JipTableView tableView() const { return m_tableView; }
-    VtView curveView() const { return m_curveView; }
+    JipTableView tableView() const { return m_shown.table; }
+    VtView curveView() const { return m_shown.curves; }
     QTableView *table() const { return m_table; }
     QComboBox *controlBox() const { return m_controlBox; }
     QComboBox *kTimeBox() const { return m_kBox; }
@@ -68,21 +72,20 @@ private:
     void showTable();
     void showPictures();
     void updateViewButtons();
-    void fitColumns();
     QString controlName() const;
+    void fitColumns();
     bool runPictureSave(const QString &title, const QString &prefix);
 
     const AppState &m_state;
+    ViewerModel &m_model;
     SaveDialogState &m_dialog;
     DialogProvider &m_dialogs;
 
+    std::vector<RecordEntry> m_entries;  // the ticked lines' entries the comparison was built from
     std::vector<int> m_lines;
     std::vector<QString> m_names;  // list line texts of m_lines
     JipComparison m_cmp;
-    int m_controlLine = -1;
-    JipTableView m_tableView = JipTableView::Values;
-    VtView m_curveView = VtView::Vt;
-    KTime m_kTime = KTime::At270us;
+    JipView m_shown;  // the choices the widgets show
     bool m_stale = false;
 
     QComboBox *m_controlBox = nullptr;
@@ -93,7 +96,7 @@ private:
     QRadioButton *m_vtButton = nullptr;
     QRadioButton *m_deltaButton = nullptr;
     QTableView *m_table = nullptr;
-    JipTableModel *m_model = nullptr;
+    JipTableModel *m_tableModel = nullptr;
     VtChart *m_vtChart = nullptr;
     RadarChart *m_radar = nullptr;
 };

@@ -10,9 +10,8 @@
 
 namespace corvane {
 
-TForm3::TForm3(AppState &state, Forms &forms, QWidget *parent)
+TForm3::TForm3(Forms &forms, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
-    , m_state(state)
     , m_forms(forms)
     , m_ui(std::make_unique<Ui::TForm3>())
 {

@@ -1,6 +1,5 @@
 #pragma once
 // The P700 notice window, shown after a P700 export.
-#include "data/appstate.h"
 #include "ui/forms.h"
 
 #include <QImage>
@@ -19,7 +18,7 @@ class TForm3 : public QWidget
     Q_OBJECT
 
 public:
-    TForm3(AppState &state, Forms &forms, QWidget *parent = nullptr);
+    TForm3(Forms &forms, QWidget *parent = nullptr);
     ~TForm3() override;
 
     Ui::TForm3 *ui() const { return m_ui.get(); }
@@ -31,7 +30,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    AppState &m_state;
     Forms &m_forms;
     std::unique_ptr<Ui::TForm3> m_ui;
 };

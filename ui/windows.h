@@ -16,7 +16,7 @@ struct Windows
         : dialogProvider(dialogs ? dialogs : &qtDialogs)
         , form1(state, forms, dialogProvider)
         , form2(state, forms, *dialogProvider)
-        , form3(state, forms)
+        , form3(forms)
     {
         forms = {&form1, &form2, &form3};
         qtDialogs.setParent(&form2);

@@ -28,12 +28,12 @@ namespace {
 class FlagWatchingDialogs : public ScriptedDialogs
 {
 public:
-    const ViewerSession *session = nullptr;  // the viewer's, set by the fixture
+    const TForm2 *viewer = nullptr;  // set by the fixture
     std::vector<bool> flagWhileOpen;
 
     bool runSave(SaveDialogState &dlg, const std::function<void(int)> &typeChange) override
     {
-        flagWhileOpen.push_back(session->RawExportDialogOpen);
+        flagWhileOpen.push_back(viewer->rawExportDialogOpen());
         return ScriptedDialogs::runSave(dlg, typeChange);
     }
 };
@@ -44,7 +44,7 @@ struct Viewer : ViewerWindow<FlagWatchingDialogs>
 {
     Viewer(const DataBuilder &b, const std::vector<int> &ticked)
     {
-        dialogs.session = &form().session();
+        dialogs.viewer = &form();
         enterWithUpload(b);
         for (int line : ticked)
             tick(line);
@@ -99,7 +99,7 @@ TEST(RawExportButton, TypeChosenInTheDialogDecidesFormAndExtension)
         EXPECT_EQ(seen.DefaultExt, QStringLiteral("bin"));
         EXPECT_EQ(seen.FilterIndex, 1);
         EXPECT_EQ(v.dialogs.flagWhileOpen, std::vector<bool>{true});
-        EXPECT_FALSE(v.form().session().RawExportDialogOpen);
+        EXPECT_FALSE(v.form().rawExportDialogOpen());
 
         const std::vector<int> ticked{0, 2};
         const QByteArray expected = c.csv ? rawCsvBytes(v.state->MeasurementBuffer, v.state->RecordIndex, ticked)
@@ -128,7 +128,7 @@ TEST(RawExportButton, CancelAndWriteFailureLeaveNoFile)
         v.dialogs.saveAnswers.push_back({c.path, 2, {}});
         v.form().BtnSaveODatClick();
         EXPECT_EQ(v.dialogs.errors.size(), c.errors);
-        EXPECT_FALSE(v.form().session().RawExportDialogOpen);
+        EXPECT_FALSE(v.form().rawExportDialogOpen());
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
 }
@@ -141,10 +141,9 @@ TEST(RawExportButton, TypeChangeActsOnlyForTheRawExport)
     v.form().SaveDialog1TypeChange(2);
     EXPECT_EQ(v.form().saveDialog().DefaultExt, QStringLiteral("png"));
 
-    // The P700 export hands its dialog no type-change handler at all, so even a
-    // raised flag cannot turn its csv into bin.
+    // The P700 export hands its dialog no type-change handler at all, so a type
+    // picked in it cannot turn its csv into bin.
     v.choose(1);
-    v.form().session().RawExportDialogOpen = true;
     QTemporaryDir dir;
     v.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("p")), 0, {1}});
     v.form().BtnP700SaveClick();
@@ -323,7 +322,7 @@ TEST(ExportButtons, ProposeTypeOneAndReportFailuresUnderTheirTitle)
         EXPECT_TRUE(v.dialogs.errors[0].startsWith(QStringLiteral("无法写入文件 ") + dir.filePath(QStringLiteral("missing/out"))))
             << v.dialogs.errors[0].toStdString();
         EXPECT_TRUE(v.dialogs.errors[0].endsWith(QStringLiteral("：文件夹不存在"))) << v.dialogs.errors[0].toStdString();
-        EXPECT_FALSE(v.form().session().RawExportDialogOpen);
+        EXPECT_FALSE(v.form().rawExportDialogOpen());
         EXPECT_FALSE(v.notice().isVisible());
     }
 }

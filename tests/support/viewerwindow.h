@@ -1,8 +1,8 @@
 #pragma once
 // The viewer window with its own state and scripted dialogs, driven as the user drives
 // it: through the window's handlers, never by setting its widgets. The view rules live
-// in the window's session; a selector filled or a radio button checked by hand would
-// leave the session deciding on something else than the widgets show.
+// in the window's model; a selector filled or a radio button checked by hand would
+// leave the model deciding on something else than the widgets show.
 #include "charts/chartmodel.h"
 #include "charts/curvechart.h"
 #include "sim/databuilder.h"
@@ -51,7 +51,7 @@ public:
 
     // These blocks in the buffer and the list filled from them, as the window fills it,
     // without showing the window. Another list for a window already ticked comes from
-    // an open, as the user gets it, so the session starts afresh with the list.
+    // an open, as the user gets it, so the model starts afresh with the list.
     void list(const DataBuilder &b, uint32_t versionMarker = kCurrentVersion)
     {
         EXPECT_TRUE(form().tickedLines().empty()) << "a ticked window is listed afresh through an open";

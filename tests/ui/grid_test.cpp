@@ -8,6 +8,7 @@
 #include "ui_Unit2.h"
 #include "support/testfiles.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDate>
 #include <QFile>
@@ -109,6 +110,8 @@ TEST(ParameterGrid, RowsFollowTheListWhateverTheOrderOfTicking)
     Viewer v;
     v.list(tenRecords());
     QTableView *grid = v.ui()->StrGrid1;
+    // Every fill keeps the item-model contract the view relies on; a breach aborts.
+    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     grid->setColumnWidth(1, 130);  // as if dragged by the user
     for (int line : {9, 5, 2})
         v.tick(line, true);

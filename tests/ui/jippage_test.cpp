@@ -1,3 +1,4 @@
+#include "charts/curvechart.h"
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
 #include "data/gbk.h"
@@ -10,6 +11,7 @@
 #include "ui/windows.h"
 #include "ui_Unit2.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -81,6 +83,8 @@ protected:
         state->ReportTotal = b.size() / 64;
         state->UploadedDataPresent = true;
         windows = std::make_unique<Windows>(*state, &dialogs);
+        // Each file click returns with its result shown, as the viewer fixture's do.
+        windows->form2.fileJobs().setDelivery(FileJobRunner::Delivery::Awaited);
         windows->form2.setExitFunction([](int) {});
         windows->form2.show();
         ui = windows->form2.ui();
@@ -255,6 +259,8 @@ TEST_F(JipPageTest, RowsFollowTheTicksInListOrder)
 
 TEST_F(JipPageTest, ControlChoiceChangesRatiosAndDeltaVt)
 {
+    // Ticks, control and view choices keep the item-model contract; a breach aborts.
+    QAbstractItemModelTester tester(page().table()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     showPage();
     for (int line : {0, 1, 3})
         tick(line, true);
@@ -539,4 +545,50 @@ TEST_F(JipPageTest, WCurvesAndTheirBands)
     EXPECT_TRUE(page().vtChart().marks().steps.empty()) << "no step marks on a difference";
     for (double d : page().comparison().deltaWoj()[0].values)
         EXPECT_EQ(d, 0.0);
+}
+
+// After another file is opened nothing of the previous one may be shown or saved as if
+// it were the new file's: the new list has nothing ticked, so the pages are empty.
+TEST_F(JipPageTest, OpeningAnotherFileClearsTheTableAndTheJipPage)
+{
+    showPage();
+    for (int line : {0, 1})
+        tick(line, true);
+    pickControl(listText(0));
+    ASSERT_EQ(rows(), 2);
+
+    DataBuilder other;
+    HeaderFields h;
+    h.Name = "OTHER";
+    addOjipRecord(other, h, {300, 700, 1000, 1500}, false);
+    const QString path = dir.filePath(QStringLiteral("other.bin"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(other.file());
+    }
+    dialogs.openAnswers.push_back(path);
+    windows->form2.BtnOpenClick();
+    ASSERT_EQ(ui->ChkListBox1->count(), 1);
+
+    for (const ChartSeries &s : windows->form2.chart1().model().CurvePool)
+        EXPECT_TRUE(s.points.empty());
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(page().controlLine(), -1);
+    EXPECT_EQ(page().controlBox()->count(), 1);
+    EXPECT_TRUE(page().comparison().lines().empty());
+    const ParameterTableModel &grid = windows->form2.gridModel();
+    ASSERT_EQ(grid.gridRowCount(), 2);
+    for (int c = 0; c < kTableColumns; ++c)
+        EXPECT_TRUE(grid.cellText(1, c).isEmpty()) << c;
+
+    // What the save buttons write holds no row of the previous file.
+    const QString table = dir.filePath(QStringLiteral("grid.csv"));
+    dialogs.saveAnswers.push_back({table, 0, {}});
+    windows->form2.BtnSaveGridClick();
+    EXPECT_EQ(read(table).count("\r\n"), 2) << read(table).constData();
+    const QString jip = dir.filePath(QStringLiteral("jip.csv"));
+    dialogs.saveAnswers.push_back({jip, 0, {}});
+    page().BtnSaveJipClick();
+    EXPECT_EQ(read(jip).count('\n'), 1) << read(jip).constData();
 }

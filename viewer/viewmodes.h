@@ -20,3 +20,10 @@ enum class DrawMode : uint8_t {
 };
 
 } // namespace corvane
+
+namespace corvane {
+
+// The chart holds at most this many curves at once (its curve pool).
+inline constexpr int kCurvePoolSize = 61;
+
+} // namespace corvane
