@@ -17,6 +17,20 @@
 
 namespace corvane::test {
 
+// n small OJIP records numbered from 1, one curve block each.
+inline DataBuilder records(int n, uint16_t frTime = 0)
+{
+    DataBuilder b;
+    for (int i = 0; i < n; ++i) {
+        HeaderFields h;
+        h.Number = uint16_t(i + 1);
+        h.FrTime = frTime;
+        b.addHeader(h);
+        b.addCurve({});
+    }
+    return b;
+}
+
 // Dialogs: the scripted answers the windows ask; a subclass may watch them as well.
 template <class Dialogs = ScriptedDialogs>
 class ViewerWindow

@@ -42,18 +42,7 @@ bool waitUntil(Predicate done)
     return done();
 }
 
-DataBuilder records(int n, uint16_t frTime = 0)
-{
-    DataBuilder b;
-    for (int i = 0; i < n; ++i) {
-        HeaderFields h;
-        h.Number = uint16_t(i + 1);
-        h.FrTime = frTime;
-        b.addHeader(h);
-        b.addCurve({});
-    }
-    return b;
-}
+using test::records;
 
 QByteArray readFile(const QString &path)
 {

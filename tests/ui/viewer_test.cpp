@@ -27,19 +27,7 @@ using namespace corvane;
 
 namespace {
 
-// n small OJIP records numbered from 1, one curve block each.
-DataBuilder records(int n, uint16_t frTime = 0)
-{
-    DataBuilder b;
-    for (int i = 0; i < n; ++i) {
-        HeaderFields h;
-        h.Number = uint16_t(i + 1);
-        h.FrTime = frTime;
-        b.addHeader(h);
-        b.addCurve({});
-    }
-    return b;
-}
+using test::records;
 
 // The viewer window with what these tests add: files to open, line colours, the
 // swatch, and real mouse clicks on the list.
