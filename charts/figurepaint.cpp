@@ -305,6 +305,22 @@ const QColor kGrid(222, 222, 222);
 const QColor kMarkLine(110, 110, 110);
 const QColor kRing(170, 170, 170);
 
+// The vertical axis' ticks and their labels left of the plot; returns the widest label,
+// which places the axis title.
+template <class YAt>
+double paintYTicks(FigurePainter &fp, const QRectF &plot, const std::vector<FigureTick> &ticks, const YAt &yAt)
+{
+    const Metrics m;
+    double widest = 0;
+    for (const FigureTick &t : ticks) {
+        const double y = yAt(t.value);
+        fp.painter().drawLine(fp.dev(QPointF(plot.left() - kTickLength, y)), fp.dev(QPointF(plot.left(), y)));
+        fp.text(QPointF(plot.left() - kTickLength - kGap, y), Qt::AlignRight | Qt::AlignVCenter, Role::Tick, t.label);
+        widest = std::max(widest, m.width(Role::Tick, t.label));
+    }
+    return widest;
+}
+
 void paintLegend(FigurePainter &fp, const Figure &f, const Layout &l, const std::vector<FigureLineStyle> &styles)
 {
     const Legend &g = l.legend;
@@ -395,13 +411,7 @@ void paintLines(FigurePainter &fp, const Figure &f, const Layout &l, const std::
         fp.text(QPointF(x, plot.bottom() + kTickLength + kGap), Qt::AlignHCenter | Qt::AlignTop, Role::Tick, t.label);
     }
     const Metrics m;
-    double yLabels = 0;
-    for (const FigureTick &t : yTicks) {
-        const double y = yAt(t.value);
-        line(plot.left() - kTickLength, y, plot.left(), y);
-        fp.text(QPointF(plot.left() - kTickLength - kGap, y), Qt::AlignRight | Qt::AlignVCenter, Role::Tick, t.label);
-        yLabels = std::max(yLabels, m.width(Role::Tick, t.label));
-    }
+    const double yLabels = paintYTicks(fp, plot, yTicks, yAt);
     const double xTitleTop = plot.bottom() + kTickLength + kGap + m.height(Role::Tick) + kGap;
     fp.text(QPointF(plot.center().x(), xTitleTop), Qt::AlignHCenter | Qt::AlignTop, Role::AxisTitle, f.x.title);
     const double yTitleX = plot.left() - kTickLength - kGap - yLabels - kGap;
@@ -539,13 +549,7 @@ void paintGroups(FigurePainter &fp, const Figure &f, const Layout &l)
     p.setBrush(Qt::NoBrush);
     line(plot.left(), plot.top(), plot.left(), plot.bottom());
     line(plot.left(), plot.bottom(), plot.right(), plot.bottom());
-    double yLabels = 0;
-    for (const FigureTick &t : yTicks) {
-        const double y = yAt(t.value);
-        line(plot.left() - kTickLength, y, plot.left(), y);
-        fp.text(QPointF(plot.left() - kTickLength - kGap, y), Qt::AlignRight | Qt::AlignVCenter, Role::Tick, t.label);
-        yLabels = std::max(yLabels, m.width(Role::Tick, t.label));
-    }
+    const double yLabels = paintYTicks(fp, plot, yTicks, yAt);
     double labelsDepth = m.height(Role::Tick);
     for (size_t i = 0; i < n; ++i) {
         const double cx = plot.left() + (double(i) + 0.5) * slot;
