@@ -1,6 +1,8 @@
 #pragma once
 // The file and colour dialogs sit behind this seam, so tests answer them without a
 // person and without blocking.
+#include "charts/figure.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +30,14 @@ public:
     // is called with the new type whenever the user picks another one while it is open
     // (it may change dlg.DefaultExt). Returns false when cancelled.
     virtual bool runSave(SaveDialogState &dlg, const std::function<void(int)> &typeChange) = 0;
+    // The save dialog of a figure for a paper, with its options (size, resolution,
+    // palette, legend) beside the file list: `options` comes in as proposed and goes
+    // out as chosen. Without a panel of its own it is the plain save dialog.
+    virtual bool runFigureSave(SaveDialogState &dlg, FigureOptions &options)
+    {
+        (void)options;
+        return runSave(dlg, {});
+    }
     // Returns false when cancelled; else fileName holds the chosen full path.
     virtual bool runOpen(const QString &title, const QString &filter, QString &fileName) = 0;
     // Colours have red in the lowest byte. `colour` comes in as the line's colour; the

@@ -5,7 +5,14 @@
 #include "data/messages.h"
 #include "data/keptuploads.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QSpinBox>
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -95,6 +102,64 @@ bool QtDialogProvider::runSave(SaveDialogState &dlg, const std::function<void(in
     if (!takeChosenName(fd.selectedFiles().constFirst(), dlg.Title, dlg.FileName))
         return false;
     dlg.FilterIndex = int(filters.indexOf(fd.selectedNameFilter())) + 1;
+    return true;
+}
+
+bool QtDialogProvider::runFigureSave(SaveDialogState &dlg, FigureOptions &options)
+{
+    QFileDialog fd(m_parent, dlg.Title);
+    fd.setAcceptMode(QFileDialog::AcceptSave);
+    fd.setFileMode(QFileDialog::AnyFile);
+    fd.setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList filters = qtNameFilters(dlg.Filter);
+    fd.setNameFilters(filters);
+    if (dlg.FilterIndex >= 1 && dlg.FilterIndex <= filters.size())
+        fd.selectNameFilter(filters[dlg.FilterIndex - 1]);
+    fd.setDefaultSuffix(dlg.DefaultExt);
+    fd.selectFile(dlg.FileName);
+    fitDetailColumns(fd);
+    // Each type brings its extension, so a name typed without one gets the type's.
+    QObject::connect(&fd, &QFileDialog::filterSelected, &fd, [&](const QString &f) {
+        const QString pattern = dlg.Filter.split(QLatin1Char('|')).value(2 * filters.indexOf(f) + 1);
+        fd.setDefaultSuffix(pattern.section(QLatin1Char('.'), -1));
+    });
+
+    // The options sit below the file list, in the dialog's own grid.
+    auto *panel = new QGroupBox(QStringLiteral("图片选项"), &fd);
+    auto *form = new QFormLayout(panel);
+    auto *width = new QDoubleSpinBox(panel);
+    width->setRange(20, 1000);
+    width->setDecimals(0);
+    width->setSuffix(QStringLiteral(" mm"));
+    width->setValue(options.widthMm);
+    auto *dpi = new QSpinBox(panel);
+    dpi->setRange(50, 2400);
+    dpi->setSuffix(QStringLiteral(" dpi"));
+    dpi->setValue(options.dpi);
+    auto *palette = new QComboBox(panel);
+    palette->addItem(QStringLiteral("色盲友好 (Okabe–Ito)"));
+    palette->addItem(QStringLiteral("列表颜色"));
+    palette->setCurrentIndex(options.palette == FigurePalette::List ? 1 : 0);
+    auto *legend = new QCheckBox(QStringLiteral("图例"), panel);
+    legend->setChecked(options.legend);
+    form->addRow(QStringLiteral("宽度"), width);
+    form->addRow(QStringLiteral("分辨率 (PNG)"), dpi);
+    form->addRow(QStringLiteral("颜色"), palette);
+    form->addRow(QString(), legend);
+    if (auto *grid = qobject_cast<QGridLayout *>(fd.layout()))
+        grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        fd.layout()->addWidget(panel);
+
+    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
+        return false;
+    if (!takeChosenName(fd.selectedFiles().constFirst(), dlg.Title, dlg.FileName))
+        return false;
+    dlg.FilterIndex = int(filters.indexOf(fd.selectedNameFilter())) + 1;
+    options.widthMm = width->value();
+    options.dpi = dpi->value();
+    options.palette = palette->currentIndex() == 1 ? FigurePalette::List : FigurePalette::OkabeIto;
+    options.legend = legend->isChecked();
     return true;
 }
 

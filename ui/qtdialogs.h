@@ -13,6 +13,7 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
 
     bool runSave(SaveDialogState &dlg, const std::function<void(int)> &typeChange) override;
+    bool runFigureSave(SaveDialogState &dlg, FigureOptions &options) override;
     bool runOpen(const QString &title, const QString &filter, QString &fileName) override;
     bool runColour(uint32_t &colour) override;
     void showError(const QString &title, const QString &text) override;

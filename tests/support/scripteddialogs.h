@@ -49,6 +49,22 @@ public:
         return true;
     }
 
+    // The figure dialog's options: each answer replaces what the dialog proposed.
+    std::deque<FigureOptions> figureOptionAnswers;
+    std::vector<FigureOptions> figureOptionsSeen;
+    bool runFigureSave(SaveDialogState &dlg, FigureOptions &options) override
+    {
+        figureOptionsSeen.push_back(options);
+        if (!figureOptionAnswers.empty()) {
+            options = figureOptionAnswers.front();
+            figureOptionAnswers.pop_front();
+        }
+        // As the real dialog does, each type picked brings its extension.
+        return runSave(dlg, [&dlg](int type) {
+            dlg.DefaultExt = dlg.Filter.split(QLatin1Char('|')).value(2 * type - 1).section(QLatin1Char('.'), -1);
+        });
+    }
+
     bool runOpen(const QString &title, const QString &, QString &fileName) override
     {
         openTitlesSeen.push_back(title);

@@ -11,6 +11,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Remembered choices go to a configuration of the run's own, never the tester's.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     QApplication app(argc, argv);
     // A completed upload is kept under $XDG_DATA_HOME: never in the home of whoever runs the tests.
     QTemporaryDir dataHome;

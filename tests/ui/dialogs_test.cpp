@@ -3,6 +3,10 @@
 #include "ui/qttranslations.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QSpinBox>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -186,3 +190,44 @@ TEST_F(QtDialogs, ColourDialogAndMessageButtonsAreChinese)
 }
 
 } // namespace
+
+TEST_F(QtDialogs, FigureDialogOffersItsOptionsAndReturnsTheChosenOnes)
+{
+    SaveDialogState dlg;
+    dlg.Title = QStringLiteral("存储图片");
+    dlg.FileName = dir.filePath(QStringLiteral("fig"));
+    dlg.Filter = QStringLiteral("PNG图像|*.png|SVG矢量图|*.svg|PDF文档|*.pdf");
+    dlg.DefaultExt = QStringLiteral("png");
+    dlg.FilterIndex = 1;
+    FigureOptions options;
+    options.widthMm = 85;
+    options.dpi = 600;
+
+    double shownWidth = 0;
+    int shownDpi = 0;
+    whenModal([&](QWidget *w) {
+        auto *fd = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(fd, nullptr);
+        auto *width = fd->findChild<QDoubleSpinBox *>();
+        auto *dpi = fd->findChild<QSpinBox *>();
+        auto *legend = fd->findChild<QCheckBox *>();
+        ASSERT_TRUE(width && dpi && legend);
+        shownWidth = width->value();
+        shownDpi = dpi->value();
+        width->setValue(120);
+        legend->setChecked(false);
+        // The type chosen brings its extension to a name typed without one.
+        fd->selectNameFilter(fd->nameFilters().at(2));
+        emit fd->filterSelected(fd->nameFilters().at(2));
+        static_cast<QDialog *>(fd)->accept();  // as the Save button does
+    });
+    QtDialogProvider provider;
+    ASSERT_TRUE(provider.runFigureSave(dlg, options));
+    EXPECT_EQ(shownWidth, 85);
+    EXPECT_EQ(shownDpi, 600);
+    EXPECT_EQ(options.widthMm, 120);
+    EXPECT_EQ(options.dpi, 600);
+    EXPECT_FALSE(options.legend);
+    EXPECT_EQ(dlg.FilterIndex, 3);
+    EXPECT_EQ(QFileInfo(dlg.FileName).fileName().toStdString(), "fig.pdf");
+}
