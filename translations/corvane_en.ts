@@ -135,7 +135,7 @@
     </message>
     <message>
         <source>Corvane-K300/K310数据传输</source>
-        <translation>Corvane-K300/K310 Transfer</translation>
+        <translation>Corvane-K300/K310 Upload</translation>
     </message>
     <message>
         <source>请连接荧光仪</source>
@@ -281,12 +281,12 @@
 
 如左图所示，ABC三点为每个
 饱和光附近的三个测量点位。</source>
-        <translation>The P700 data of the current
-measurement are saved.
+        <translation>P700 data of this
+measurement saved.
 
-A, B and C in the picture are
-the three samples taken
-around each saturating pulse.</translation>
+Left: A, B and C, the
+three samples taken at
+each saturating pulse.</translation>
     </message>
     <message>
         <source>确   定</source>
