@@ -56,9 +56,9 @@ void installInterfaceLanguage(QApplication &app, Language language)
     installQtTranslations(app, language);
 }
 
-QMenu *languageMenu(QWidget *parent, Language current)
+QMenu *languageMenu(QWidget *window, Language current)
 {
-    auto *menu = new QMenu(QCoreApplication::translate("languagechoice", "语言"), parent);
+    auto *menu = new QMenu(QCoreApplication::translate("languagechoice", "语言"), window);
     menu->setObjectName(QStringLiteral("LanguageMenu"));
     auto *group = new QActionGroup(menu);
     // Each language is named in itself, so that whoever reads only one finds it.
@@ -69,12 +69,12 @@ QMenu *languageMenu(QWidget *parent, Language current)
         action->setChecked(language == current);
         action->setData(languageCode(language));
         group->addAction(action);
-        QObject::connect(action, &QAction::triggered, menu, [parent, language = language, current] {
+        QObject::connect(action, &QAction::triggered, menu, [window, language = language, current] {
             rememberLanguage(language);
             if (language == current)
                 return;
             auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Corvane"), appliesNextStart(language),
-                                        QMessageBox::Ok, parent);
+                                        QMessageBox::Ok, window);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->open();
         });
@@ -84,12 +84,12 @@ QMenu *languageMenu(QWidget *parent, Language current)
 
 void addLanguageMenu(QWidget &window, Language current)
 {
+    // Both menus belong to the window, which outlives the notice they may open.
+    auto *context = new QMenu(&window);
+    context->addMenu(languageMenu(&window, current));
     window.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&window, &QWidget::customContextMenuRequested, &window, [&window, current](const QPoint &pos) {
-        QMenu menu;
-        menu.addMenu(languageMenu(&menu, current));
-        menu.exec(window.mapToGlobal(pos));
-    });
+    QObject::connect(&window, &QWidget::customContextMenuRequested, context,
+                     [&window, context](const QPoint &pos) { context->popup(window.mapToGlobal(pos)); });
 }
 
 } // namespace corvane

@@ -20,9 +20,9 @@ Language startLanguage(std::optional<Language> fromArguments);
 // The program's texts and Qt's own, installed before any window is built.
 void installInterfaceLanguage(QApplication &app, Language language);
 
-// The choice as a small menu ("语言" with 中文 and English, each in its own language);
-// choosing the other one remembers it and says when it applies.
-QMenu *languageMenu(QWidget *parent, Language current);
+// The choice as a small menu of `window` ("语言" with 中文 and English, each in its own
+// language); choosing one remembers it, and choosing the other says when it applies.
+QMenu *languageMenu(QWidget *window, Language current);
 
 // Offers that menu on a right click anywhere on `window` that has no menu of its own,
 // so the designed layout stays as it is.

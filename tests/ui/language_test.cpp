@@ -295,6 +295,26 @@ TEST(Languages, TheWindowsMenuRemembersTheChoice)
         EXPECT_EQ(hasChinese(notice->text()), other == Language::Chinese);
         delete notice;
     }
+
+    // Through the right click on a window: the notice outlives the menu that opened it.
+    QWidget transfer;
+    addLanguageMenu(transfer, Language::Chinese);
+    emit transfer.customContextMenuRequested(QPoint(5, 5));
+    QMenu *context = nullptr;
+    for (QMenu *m : transfer.findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        if (m->isVisible())
+            context = m;
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(context->actions().size(), 1);
+    QMenu *languages = context->actions()[0]->menu();
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->title(), QStringLiteral("语言"));
+    languages->actions()[1]->trigger();
+    context->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rememberedLanguage(), Language::English);
+    EXPECT_NE(transfer.findChild<QMessageBox *>(), nullptr);
+
     if (saved.isValid())
         settings.setValue(QStringLiteral("language"), saved);
     else
