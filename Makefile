@@ -2,7 +2,7 @@
 PRESET ?= dev
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: run test build deps bench demo fuzz package check-fresh clean
+.PHONY: run test build deps bench demo fuzz package check-fresh clean translations
 
 FUZZ_SECONDS ?= 600
 
@@ -39,6 +39,10 @@ package: build
 # package installed on another one (needs root; about 10 minutes).
 check-fresh:
 	scripts/check-fresh-machine
+
+# translations/corvane_en.ts refreshed from the sources; fill in what lupdate marks unfinished.
+translations: deps
+	scripts/update-translations
 
 clean:
 	rm -rf build

@@ -1,9 +1,9 @@
-// corvane-demo [FILE.bin] [--latency-ms N]: the program with a simulated instrument
+// corvane-demo [FILE.bin] [--latency-ms N] [--lang zh|en]: the program with a simulated instrument
 // plugged in, holding FILE.bin (samples/demo.bin by default), so the upload can be
 // tried without the hardware.
 #include "data/appstate.h"
 #include "sim/simulatedbackend.h"
-#include "ui/qttranslations.h"
+#include "ui/languagechoice.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -35,9 +35,16 @@ QString defaultDataFile()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // Before any window is built, so every dialog speaks Chinese.
-    corvane::installQtTranslations(app);
     QStringList args = app.arguments().mid(1);
+    QString langError;
+    const std::optional<corvane::Language> lang = corvane::takeLanguageArgument(args, langError);
+    if (!langError.isEmpty()) {
+        std::fprintf(stderr, "corvane-demo: %s\n", qPrintable(langError));
+        return 2;
+    }
+    // Before any window is built, so every window and dialog speaks the chosen language.
+    const corvane::Language language = corvane::startLanguage(lang);
+    corvane::installInterfaceLanguage(app, language);
     corvane::SimulatedInstrumentOptions options;
     // A full-speed interrupt endpoint takes about 1 ms per report.
     options.latencyPerReport = std::chrono::milliseconds(1);
@@ -47,7 +54,7 @@ int main(int argc, char **argv)
         args.remove(latency, 2);
     }
     if (args.size() > 1 || (args.size() == 1 && args[0].startsWith(QLatin1Char('-')))) {
-        std::fputs("usage: corvane-demo [FILE.bin] [--latency-ms N]\n", stderr);
+        std::fputs("usage: corvane-demo [FILE.bin] [--latency-ms N] [--lang zh|en]\n", stderr);
         return 2;
     }
     const QString file = args.isEmpty() ? defaultDataFile() : args[0];
@@ -63,6 +70,8 @@ int main(int argc, char **argv)
     auto backend = std::make_unique<corvane::SimulatedBackend>();
     backend->plug(instrument);
     windows.form1.hidController().setBackend(std::move(backend));
+    corvane::addLanguageMenu(windows.form1, language);
+    corvane::addLanguageMenu(windows.form2, language);
     windows.form1.show();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "data/appstate.h"
 #include "sim/simulatedbackend.h"
 #include "sim/simulatedinstrument.h"
+#include "ui/languagechoice.h"
 #include "ui/unit2jippage.h"
 #include "ui/windows.h"
 #include "ui_Unit1.h"
@@ -68,6 +69,8 @@ void ready(QWidget &w)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The locale's language, as the program's: scripts/make-screenshots runs it under C.
+    installInterfaceLanguage(app, systemLanguage());
     const QString wanted = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const Shot *shot = nullptr;
     for (const Shot &s : kShots)

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "data/filename.h"
+#include "data/language.h"
 #include "data/messages.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@ int runUnderCoreApplication(AppArgs app, int (*command)(const ParsedArgs &), con
     if (QCoreApplication::instance())
         return command(args);
     QCoreApplication core(app.argc, app.argv);
+    // The messages follow the locale as the windows do; what the command writes does not.
+    installLanguage(core, systemLanguage());
     return command(args);
 }
 

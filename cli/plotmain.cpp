@@ -1,5 +1,7 @@
 #include "cli/plotcommand.h"
 
+#include "data/language.h"
+
 #include <QApplication>
 
 namespace corvane::cli {
@@ -11,6 +13,7 @@ int plotMain(AppArgs app, const ParsedArgs &args)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication gui(app.argc, app.argv);
+    installLanguage(gui, systemLanguage());
     return runPlot(args);
 }
 

@@ -48,7 +48,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 chlorophyll-fluorescence meter over USB, lists its OJIP, pulse-transient and
 post-steady-state measurements, computes the fluorescence parameters, plots
 the curves and exports raw data, parameter tables, chart pictures and P700
-samples. Its windows are in Simplified Chinese.
+samples. Its windows are in Simplified Chinese, or in English under an
+English locale.
 .
 corvane-cli does the same from the command line and adds the JIP-test with
 quality flags and tidy curve tables for R and pandas. corvane-demo runs the

@@ -4,6 +4,7 @@
 #include "data/logging.h"
 #include "data/messages.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QRandomGenerator>
 
@@ -23,7 +24,7 @@ namespace corvane {
 
 QString writeFailureText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("无法写入文件 %1：%2").arg(displayPath(path), reason);
+    return QCoreApplication::translate("messages", "无法写入文件 %1：%2").arg(displayPath(path), reason);
 }
 
 namespace {

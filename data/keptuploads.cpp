@@ -3,6 +3,7 @@
 #include "data/datafile.h"
 #include "data/filewrite.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ KeepResult keepUpload(const QString &folder, const QByteArray &file, const QDate
     KeepResult r;
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("."))) {
-        r.reason = QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder));
+        r.reason = QCoreApplication::translate("messages", "无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder));
         return r;
     }
     if (const QString same = fileWithBytes(dir, file); !same.isEmpty()) {
@@ -70,7 +71,7 @@ KeepResult keepUpload(const QString &folder, const QByteArray &file, const QDate
             return r;
         }
     }
-    r.reason = writeFailureText(dir.filePath(base + QStringLiteral(".bin")), QStringLiteral("文件名已用完"));
+    r.reason = writeFailureText(dir.filePath(base + QStringLiteral(".bin")), QCoreApplication::translate("messages", "文件名已用完"));
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/filename.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -12,16 +13,16 @@ namespace corvane {
 QString systemReasonText(int error)
 {
     switch (error) {
-    case 0: return QStringLiteral("写入不完整");
+    case 0: return QCoreApplication::translate("messages", "写入不完整");
     case EACCES:
-    case EPERM: return QStringLiteral("没有权限");
-    case ENOSPC: return QStringLiteral("磁盘已满");
-    case EDQUOT: return QStringLiteral("磁盘配额已用完");
-    case EROFS: return QStringLiteral("文件系统是只读的");
-    case ENAMETOOLONG: return QStringLiteral("文件名太长");
-    case ENOENT: return QStringLiteral("文件夹不存在");
-    case ENOTDIR: return QStringLiteral("路径中有一项不是文件夹");
-    case EISDIR: return QStringLiteral("这是一个文件夹");
+    case EPERM: return QCoreApplication::translate("messages", "没有权限");
+    case ENOSPC: return QCoreApplication::translate("messages", "磁盘已满");
+    case EDQUOT: return QCoreApplication::translate("messages", "磁盘配额已用完");
+    case EROFS: return QCoreApplication::translate("messages", "文件系统是只读的");
+    case ENAMETOOLONG: return QCoreApplication::translate("messages", "文件名太长");
+    case ENOENT: return QCoreApplication::translate("messages", "文件夹不存在");
+    case ENOTDIR: return QCoreApplication::translate("messages", "路径中有一项不是文件夹");
+    case EISDIR: return QCoreApplication::translate("messages", "这是一个文件夹");
     default: break;
     }
     return QString::fromLocal8Bit(std::strerror(error));
@@ -30,10 +31,10 @@ QString systemReasonText(int error)
 QString loadErrorReasonText(FailureCode code)
 {
     switch (code) {
-    case FailureCode::CannotOpen: return QStringLiteral("文件无法打开");
-    case FailureCode::Empty: return QStringLiteral("文件是空的");
-    case FailureCode::NoMeasurements: return QStringLiteral("文件中没有测量数据");
-    case FailureCode::BadMarker: return QStringLiteral("不是荧光仪数据文件（文件头标记不符）");
+    case FailureCode::CannotOpen: return QCoreApplication::translate("messages", "文件无法打开");
+    case FailureCode::Empty: return QCoreApplication::translate("messages", "文件是空的");
+    case FailureCode::NoMeasurements: return QCoreApplication::translate("messages", "文件中没有测量数据");
+    case FailureCode::BadMarker: return QCoreApplication::translate("messages", "不是荧光仪数据文件（文件头标记不符）");
     default: break;
     }
     return {};
@@ -49,13 +50,13 @@ QString failureText(const Failure &f)
     case FailureCode::BadMarker:
         return QStringLiteral("%1: %2").arg(displayName(f.path), loadErrorReasonText(f.code));
     case FailureCode::WriteFailed:
-        return QStringLiteral("无法写入文件 %1：%2").arg(path, systemReasonText(f.systemError));
+        return QCoreApplication::translate("messages", "无法写入文件 %1：%2").arg(path, systemReasonText(f.systemError));
     case FailureCode::WriteProtected:
-        return QStringLiteral("文件 %1 是写保护的，没有替换它").arg(path);
+        return QCoreApplication::translate("messages", "文件 %1 是写保护的，没有替换它").arg(path);
     case FailureCode::SameAsInput:
-        return QStringLiteral("输出文件 %1 就是输入文件 %2，没有写入任何内容").arg(path, displayPath(f.detail));
+        return QCoreApplication::translate("messages", "输出文件 %1 就是输入文件 %2，没有写入任何内容").arg(path, displayPath(f.detail));
     case FailureCode::AmbiguousName:
-        return QStringLiteral("无法确定文件 %1：文件夹中有几个文件显示为这个名字").arg(path);
+        return QCoreApplication::translate("messages", "无法确定文件 %1：文件夹中有几个文件显示为这个名字").arg(path);
     case FailureCode::StandardOutput:
         return QStringLiteral("cannot write to standard output");
     case FailureCode::Workbook:
@@ -67,7 +68,7 @@ QString failureText(const Failure &f)
 QString cliFailureText(const Failure &f)
 {
     if (f.code == FailureCode::WriteProtected)
-        return failureText(f) + QStringLiteral("（加 --force 可替换）");
+        return failureText(f) + QCoreApplication::translate("messages", "（加 --force 可替换）");
     return failureText(f);
 }
 
@@ -76,27 +77,27 @@ QString openFailureText(const Failure &f)
     const QString name = displayName(QFileInfo(f.path).fileName());
     if (f.code == FailureCode::AmbiguousName)
         return failureText(f);
-    return QStringLiteral("无法打开数据文件 %1：%2").arg(name, loadErrorReasonText(f.code));
+    return QCoreApplication::translate("messages", "无法打开数据文件 %1：%2").arg(name, loadErrorReasonText(f.code));
 }
 
 QString jipTableNotSavedText(const Failure &f)
 {
-    return QStringLiteral("JIP参数表没有保存。\n") + failureText(f);
+    return QCoreApplication::translate("messages", "JIP参数表没有保存。\n") + failureText(f);
 }
 
 QString vtPictureNotSavedText(const QString &reason)
 {
-    return QStringLiteral("曲线图没有保存。\n") + reason;
+    return QCoreApplication::translate("messages", "曲线图没有保存。\n") + reason;
 }
 
 QString radarPictureNotSavedText(const QString &reason)
 {
-    return QStringLiteral("雷达图没有保存。\n") + reason;
+    return QCoreApplication::translate("messages", "雷达图没有保存。\n") + reason;
 }
 
 QString pictureNotEncodedText(const QString &path)
 {
-    return QStringLiteral("无法写入文件 %1：%2").arg(displayPath(path), QStringLiteral("图像无法编码"));
+    return QCoreApplication::translate("messages", "无法写入文件 %1：%2").arg(displayPath(path), QCoreApplication::translate("messages", "图像无法编码"));
 }
 
 } // namespace corvane

@@ -2,6 +2,8 @@
 
 #include "data/gbk.h"
 
+#include <QCoreApplication>
+
 #include <charconv>
 
 namespace corvane {
@@ -40,14 +42,29 @@ QString listLineText(const RecordHeader &header)
     return fromGbk(header.Name()) + QString::fromLatin1(zeroPadded(header.Number(), 4));
 }
 
-QString kindText(Kind kind)
+namespace {
+
+// Written to files as they are; kindDisplayText translates them for the interface.
+const char *kindSource(Kind kind)
 {
     switch (kind) {
-    case Kind::Ojip: return QStringLiteral("OJIP测量数据");
-    case Kind::PulseTransient: return QStringLiteral("脉冲瞬态荧光动力学测量数据");
-    case Kind::PostSteadyState: return QStringLiteral("后稳态荧光动力学测量数据");
+    case Kind::Ojip: return QT_TRANSLATE_NOOP("recordtext", "OJIP测量数据");
+    case Kind::PulseTransient: return QT_TRANSLATE_NOOP("recordtext", "脉冲瞬态荧光动力学测量数据");
+    case Kind::PostSteadyState: return QT_TRANSLATE_NOOP("recordtext", "后稳态荧光动力学测量数据");
     }
-    return QStringLiteral("数据类型错误");
+    return QT_TRANSLATE_NOOP("recordtext", "数据类型错误");
+}
+
+} // namespace
+
+QString kindText(Kind kind)
+{
+    return QString::fromUtf8(kindSource(kind));
+}
+
+QString kindDisplayText(Kind kind)
+{
+    return QCoreApplication::translate("recordtext", kindSource(kind));
 }
 
 void appendMeasurementTime(QByteArray &out, const RecordHeader &h, TimeStyle style)

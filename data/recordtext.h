@@ -14,6 +14,8 @@ QString listLineText(const RecordHeader &header);
 
 // "OJIP测量数据" and friends; "数据类型错误" for an invalid Kind.
 QString kindText(Kind kind);
+// The same in the interface's language.
+QString kindDisplayText(Kind kind);
 
 // The record's own date fields, zero-padded: Display "yyyy/mm/dd  hh:mm:ss" (two blanks
 // between, as the list hint and the table show it), Iso "yyyy-mm-ddThh:mm:ss".

@@ -3,6 +3,8 @@
 #include "data/csvcells.h"
 #include "data/gbk.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <cmath>
@@ -27,19 +29,34 @@ QString jipDisplayName(JipParam p)
     return name;
 }
 
-QStringList jipTableHeaders(JipTableView view)
+namespace {
+
+QStringList headersWith(JipTableView view, const QString &measurement, const QString &relative, const QString &flags)
 {
-    QStringList h{QStringLiteral("测量")};
+    QStringList h{measurement};
     for (int p = 0; p < kJipParams; ++p) {
         const QString name = jipDisplayName(JipParam(p));
         const std::string_view unit = jipParamInfo()[size_t(p)].unit;
         if (view == JipTableView::Relative)
-            h << name + QStringLiteral("/对照");
+            h << name + relative;
         else
             h << (unit.empty() ? name : name + QStringLiteral(" (") + fromView(unit) + QLatin1Char(')'));
     }
-    h << QStringLiteral("标记");
+    h << flags;
     return h;
+}
+
+} // namespace
+
+QStringList jipTableHeaders(JipTableView view)
+{
+    return headersWith(view, QStringLiteral("测量"), QStringLiteral("/对照"), QStringLiteral("标记"));
+}
+
+QStringList jipTableHeadersShown(JipTableView view)
+{
+    return headersWith(view, QCoreApplication::translate("JipPage", "测量"), QCoreApplication::translate("JipPage", "/对照"),
+                       QCoreApplication::translate("JipPage", "标记"));
 }
 
 QString jipValueText(JipParam p, const std::optional<double> &value)
@@ -78,7 +95,7 @@ QString jipFlagTooltip(QualityFlags flags)
 
 QString jipFlagLegendText()
 {
-    QStringList lines{QStringLiteral("质量标记：")};
+    QStringList lines{QCoreApplication::translate("JipPage", "质量标记：")};
     for (const QualityFlagInfo &f : qualityFlagLegend())
         lines << fromView(f.code) + QStringLiteral(": ") + fromView(f.meaning);
     return lines.join(QLatin1Char('\n'));

@@ -23,6 +23,8 @@ inline constexpr int kJipFlagsColumn = kJipTableColumns - 1;
 QString jipDisplayName(JipParam p);
 // "F0 (counts)", "Fv/Fm"; in the relative view "F0/对照".
 QStringList jipTableHeaders(JipTableView view);
+// The same in the interface's language, for the table on the page; files keep the above.
+QStringList jipTableHeadersShown(JipTableView view);
 
 // A value in counts as a whole number, any other with four significant digits and at
 // most four decimals, never an exponent; a relative value with three decimals; absent:

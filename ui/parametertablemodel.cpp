@@ -2,6 +2,7 @@
 
 #include "data/gbk.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -52,10 +53,18 @@ QVariant ParameterTableModel::headerData(int section, Qt::Orientation orientatio
 {
     if (role != Qt::DisplayRole)
         return {};
+    // The CSV keeps the Chinese header row; only the screen shows it translated.
     if (orientation == Qt::Horizontal)
-        return cellText(0, section);
+        return QCoreApplication::translate("ParameterTableModel", cellText(0, section).toUtf8().constData());
     return section + 1;
 }
+
+// The column names that have a translation, for lupdate.
+[[maybe_unused]] constexpr const char *kTranslatedHeaders[] = {
+    QT_TRANSLATE_NOOP("ParameterTableModel", "文件名"),
+    QT_TRANSLATE_NOOP("ParameterTableModel", "时间日期"),
+    QT_TRANSLATE_NOOP("ParameterTableModel", "测量项目"),
+};
 
 Qt::ItemFlags ParameterTableModel::flags(const QModelIndex &index) const
 {

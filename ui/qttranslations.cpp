@@ -6,8 +6,10 @@
 
 namespace corvane {
 
-QTranslator *installQtTranslations(QCoreApplication &app)
+QTranslator *installQtTranslations(QCoreApplication &app, Language language)
 {
+    if (language != Language::Chinese)
+        return nullptr;
     auto *translator = new QTranslator(&app);
     if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         || !QCoreApplication::installTranslator(translator)) {

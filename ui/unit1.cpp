@@ -7,6 +7,7 @@
 #include "ui/widgetports.h"
 #include "ui_Unit1.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -71,13 +72,13 @@ void TForm1::FormShow()
 {
     // From here on the watchdog runs only while a request is outstanding.
     Timer1->stop();
-    setWindowTitle(QStringLiteral("数据传输"));
-    m_ui->Label1->setText(QStringLiteral("Corvane-K300/K310数据传输"));
-    m_ui->BtnConn->setText(QStringLiteral("连  接"));
-    m_ui->BtnTrans->setText(QStringLiteral("数据上传"));
-    m_ui->BtnView->setText(QStringLiteral("查  看"));
-    m_ui->BtnExit->setText(QStringLiteral("退  出"));
-    m_ui->RichEdit1->setPlainText(QStringLiteral("请连接荧光仪"));
+    setWindowTitle(QCoreApplication::translate("TForm1", "数据传输"));
+    m_ui->Label1->setText(QCoreApplication::translate("TForm1", "Corvane-K300/K310数据传输"));
+    m_ui->BtnConn->setText(QCoreApplication::translate("TForm1", "连  接"));
+    m_ui->BtnTrans->setText(QCoreApplication::translate("TForm1", "数据上传"));
+    m_ui->BtnView->setText(QCoreApplication::translate("TForm1", "查  看"));
+    m_ui->BtnExit->setText(QCoreApplication::translate("TForm1", "退  出"));
+    m_ui->RichEdit1->setPlainText(QCoreApplication::translate("TForm1", "请连接荧光仪"));
     m_state.MeasurementBuffer.clear();
     m_state.ReportTotal = 0;
     m_link->forgetAnnouncement();
@@ -152,18 +153,18 @@ bool TForm1::HidDev1Enumerate(HidDevice &HidDev, int Idx)
     // Once an instrument was found unusable, the reason stays in view: the devices
     // behind it in the list are not what the user needs to hear about.
     if (!m_instrumentRefused)
-        m_ui->RichEdit1->setPlainText(QStringLiteral("请连接荧光仪"));
+        m_ui->RichEdit1->setPlainText(QCoreApplication::translate("TForm1", "请连接荧光仪"));
     if (HidDev.VendorID() != kInstrumentVendorId || HidDev.ProductID() != kInstrumentProductId)
         return true;
-    m_ui->RichEdit1->setPlainText(QStringLiteral("检测到荧光仪插入"));
+    m_ui->RichEdit1->setPlainText(QCoreApplication::translate("TForm1", "检测到荧光仪插入"));
     // A device that cannot be used is not taken for the instrument: the buttons
     // would otherwise write to nothing.
     if (!HidDev1->CheckOutByIndex(InstrumentDevice, Idx)) {
         using E = HidDeviceController::CheckOutError;
         if (HidDev1->lastCheckOutError() == E::ReportLength)
-            m_ui->RichEdit1->append(QStringLiteral("荧光仪的报告长度不是65字节，无法使用。"));
+            m_ui->RichEdit1->append(QCoreApplication::translate("TForm1", "荧光仪的报告长度不是65字节，无法使用。"));
         else if (HidDev1->lastCheckOutError() == E::CannotOpen)
-            m_ui->RichEdit1->append(QStringLiteral("无法打开荧光仪，请检查设备访问权限。"));
+            m_ui->RichEdit1->append(QCoreApplication::translate("TForm1", "无法打开荧光仪，请检查设备访问权限。"));
         m_instrumentRefused = true;
         return true;
     }

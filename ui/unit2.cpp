@@ -16,6 +16,7 @@
 #include "ui/viewerlabel.h"
 #include "data/tickcolour.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -189,10 +190,10 @@ void TForm2::showEvent(QShowEvent *event)
 void TForm2::FormShow()
 {
     setWindowState(windowState() | Qt::WindowMaximized);
-    m_ui->Label1->setText(QStringLiteral("点击【打开】按钮打开测量数据文件。"));
+    m_ui->Label1->setText(QCoreApplication::translate("TForm2", "点击【打开】按钮打开测量数据文件。"));
     setHintTiming({.pauseMs = 0, .hidePauseMs = 2000, .shortPauseMs = 100});
     if (m_state.UploadedDataPresent) {
-        m_ui->Label1->setText(QStringLiteral("查看上传的数据:"));
+        m_ui->Label1->setText(QCoreApplication::translate("TForm2", "查看上传的数据:"));
         m_ui->BtnSaveAll->setEnabled(true);
         FillFNtoChkListBox();
     }
@@ -205,7 +206,7 @@ void TForm2::BtnOpenClick()
     if (m_fileJobs.busy() || !mayDropUpload())
         return;
     QString path = QStringLiteral("*.bin");
-    if (!m_dialogs.runOpen(QStringLiteral("打开文件"), QStringLiteral("*.bin"), path))
+    if (!m_dialogs.runOpen(QCoreApplication::translate("TForm2", "打开文件"), QStringLiteral("*.bin"), path))
         return;
     // Loaded aside on the worker, so a file that fails leaves the shown data (perhaps
     // an upload that exists nowhere else) untouched.
@@ -217,7 +218,7 @@ void TForm2::showOpenedFile(const QString &path, OpenedFile &opened)
     const LoadResult &loaded = opened.loaded;
     const QString fileName = displayName(QFileInfo(path).fileName());
     if (const MaybeFailure f = loadFailure(path, loaded)) {
-        m_dialogs.showError(QStringLiteral("打开文件"), openFailureText(*f));
+        m_dialogs.showError(QCoreApplication::translate("TForm2", "打开文件"), openFailureText(*f));
         return;
     }
 
@@ -234,7 +235,7 @@ void TForm2::showOpenedFile(const QString &path, OpenedFile &opened)
 
 void TForm2::BtnSaveAllClick()
 {
-    if (!runExportDialog({QStringLiteral("存储所有数据"), datedFileName(QStringLiteral("QX_")), QStringLiteral("*.bin|*.bin"),
+    if (!runExportDialog({QCoreApplication::translate("TForm2", "存储所有数据"), datedFileName(QStringLiteral("QX_")), QStringLiteral("*.bin|*.bin"),
                           QStringLiteral("bin")}))
         return;
     // After a failure the data is still only in memory: the button stays for another try.
@@ -350,10 +351,10 @@ void TForm2::ChkListBox1Click()
         return;
     const RecordHeader header(m_state.MeasurementBuffer, m_state.RecordIndex[size_t(line)].offset);
     if (!header.isHeader() || !isValidKind(header.Kind())) {
-        setListHint(kindText(Kind{}));
+        setListHint(kindDisplayText(Kind{}));
         return;
     }
-    setListHint(kindText(header.Kind()) + QStringLiteral("[测量时间:") + measurementTimeText(header) + QLatin1Char(']'));
+    setListHint(kindDisplayText(header.Kind()) + QCoreApplication::translate("TForm2", "[测量时间:") + measurementTimeText(header) + QLatin1Char(']'));
     setSwatchColour(m_state.RecordIndex[size_t(line)].colour);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/radiobutton.h"
 #include "ui_Unit2.h"
 
+#include <QCoreApplication>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -156,7 +157,7 @@ void TForm2::drawChart()
 
 void TForm2::BtnSavePicClick()
 {
-    if (!runExportDialog({QStringLiteral("存储图像"), QStringLiteral("PicQX_"), QStringLiteral("*.bmp|*.bmp"),
+    if (!runExportDialog({QCoreApplication::translate("TForm2", "存储图像"), QStringLiteral("PicQX_"), QStringLiteral("*.bmp|*.bmp"),
                           QStringLiteral("bmp")}))
         return;
     // Drawn here, where the chart lives; encoded and written on the worker.

@@ -9,6 +9,8 @@
 #include "ui/unit3.h"
 #include "ui_Unit2.h"
 
+#include <QCoreApplication>
+
 namespace corvane {
 
 void TForm2::setupExport()
@@ -41,8 +43,8 @@ void TForm2::writeChosenFile(QByteArray bytes, std::function<void()> written)
 
 void TForm2::BtnSaveODatClick()
 {
-    if (!runExportDialog({QStringLiteral("存储选中文件的原始数据"), datedFileName(QStringLiteral("SelQX_")),
-                          QStringLiteral("二进制|*.bin|CSV格式|*.csv"), QStringLiteral("bin"), true}))
+    if (!runExportDialog({QCoreApplication::translate("TForm2", "存储选中文件的原始数据"), datedFileName(QStringLiteral("SelQX_")),
+                          QCoreApplication::translate("TForm2", "二进制|*.bin|CSV格式|*.csv"), QStringLiteral("bin"), true}))
         return;
     // The type picked decides the form, whatever extension the name was given.
     writeChosenFile([buffer = bufferSnapshot(), index = m_state.RecordIndex, lines = tickedLines(),
@@ -64,7 +66,7 @@ void TForm2::SaveDialog1TypeChange(int filterIndex)
 
 void TForm2::BtnP700SaveClick()
 {
-    if (!runExportDialog({QStringLiteral("存储当前文件的P700数据"), m_model.state().currentRecordName + QStringLiteral("_P700"),
+    if (!runExportDialog({QCoreApplication::translate("TForm2", "存储当前文件的P700数据"), m_model.state().currentRecordName + QStringLiteral("_P700"),
                           QStringLiteral("*.csv|*.csv"), QStringLiteral("csv")}))
         return;
     const RecordHeader current(m_state.MeasurementBuffer, m_model.state().currentRecord);

@@ -8,6 +8,7 @@
 #include "ui/jobprogressbar.h"
 #include "ui_Unit2.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <algorithm>
@@ -47,7 +48,7 @@ std::shared_ptr<const MeasurementBuffer> TForm2::bufferSnapshot() const
 void TForm2::loadAside(const QString &path)
 {
     m_fileJobs.start<OpenedFile>(
-        QStringLiteral("打开文件"),
+        QCoreApplication::translate("TForm2", "打开文件"),
         [path](const JobProgress &progress) {
             OpenedFile opened{std::make_unique<MeasurementBuffer>(), {}};
             opened.loaded = loadDataFile(path, *opened.buffer, progress);

@@ -6,6 +6,7 @@
 #include "ui/unit2jippage.h"
 #include "ui_Unit2.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
 
@@ -58,7 +59,7 @@ void TForm2::setupGrid()
         grid->setColumnWidth(c, kColumnWidths[c]);
     connect(m_ui->BtnSaveGrid, &QPushButton::clicked, this, &TForm2::BtnSaveGridClick);
     m_jipPage = new JipPage(m_state, m_model, SaveDialog1, m_dialogs);
-    m_ui->PageControl1->addTab(m_jipPage, QStringLiteral("JIP参数"));
+    m_ui->PageControl1->addTab(m_jipPage, QCoreApplication::translate("TForm2", "JIP参数"));
 }
 
 void TForm2::FillSelectToGrid()
@@ -70,7 +71,7 @@ void TForm2::FillSelectToGrid()
 
 void TForm2::BtnSaveGridClick()
 {
-    if (runExportDialog({QStringLiteral("存储表格数据"), datedFileName(QStringLiteral("GridQX_")),
+    if (runExportDialog({QCoreApplication::translate("TForm2", "存储表格数据"), datedFileName(QStringLiteral("GridQX_")),
                          QStringLiteral("*.csv|*.csv"), QStringLiteral("csv")}))
         writeChosenFile([rows = m_gridModel->rows()] { return ExportBytes{tableCsv(rows), {}}; });
 }

@@ -9,6 +9,7 @@
 #include "data/record.h"
 #include "data/recordtext.h"
 
+#include <QCoreApplication>
 #include <QAbstractTableModel>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -74,7 +75,7 @@ public:
     }
 
 private:
-    QStringList m_headers = jipTableHeaders(JipTableView::Values);
+    QStringList m_headers = jipTableHeadersShown(JipTableView::Values);
     std::vector<QStringList> m_rows;
     std::vector<QString> m_flagTips;
 };
@@ -105,9 +106,9 @@ QString curveTitle(VtView v)
     case VtView::Vt: return QStringLiteral("Vt");
     case VtView::DeltaVt: return QStringLiteral("ΔVt");
     case VtView::Wok: return QStringLiteral("W_OK");
-    case VtView::DeltaWok: return QStringLiteral("ΔW_OK（L 带）");
+    case VtView::DeltaWok: return QCoreApplication::translate("JipPage", "ΔW_OK（L 带）");
     case VtView::Woj: return QStringLiteral("W_OJ");
-    case VtView::DeltaWoj: return QStringLiteral("ΔW_OJ（K 带）");
+    case VtView::DeltaWoj: return QCoreApplication::translate("JipPage", "ΔW_OJ（K 带）");
     }
     return {};
 }
@@ -142,7 +143,7 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     page->setContentsMargins(4, 4, 4, 4);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("对照"), this));
+    top->addWidget(new QLabel(QCoreApplication::translate("JipPage", "对照"), this));
     m_controlBox = new QComboBox(this);
     m_controlBox->setObjectName(QStringLiteral("CBoxControl"));
     m_controlBox->setEditable(false);
@@ -150,23 +151,23 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     m_controlBox->setMinimumContentsLength(12);
     top->addWidget(m_controlBox);
     top->addSpacing(16);
-    top->addWidget(new QLabel(QStringLiteral("K 步"), this));
+    top->addWidget(new QLabel(QCoreApplication::translate("JipPage", "K 步"), this));
     m_kBox = new QComboBox(this);
     m_kBox->setObjectName(QStringLiteral("CBoxKTime"));
     m_kBox->addItem(QStringLiteral("270 µs"), 270);
     m_kBox->addItem(QStringLiteral("300 µs"), 300);
     m_kBox->setCurrentIndex(rememberedKTime() == KTime::At300us ? 1 : 0);
-    m_kBox->setToolTip(QStringLiteral("FK 取 270 µs（F0 后 0.25 ms，文献通用）或 300 µs（与参数表的 Mo 相同）"));
+    m_kBox->setToolTip(QCoreApplication::translate("JipPage", "FK 取 270 µs（F0 后 0.25 ms，文献通用）或 300 µs（与参数表的 Mo 相同）"));
     top->addWidget(m_kBox);
     top->addSpacing(16);
     auto *tableGroup = new QButtonGroup(this);
-    m_valuesButton = radio(QStringLiteral("数值"), QStringLiteral("RdBtnJipValues"), tableGroup, this);
-    m_relativeButton = radio(QStringLiteral("相对于对照"), QStringLiteral("RdBtnJipRelative"), tableGroup, this);
+    m_valuesButton = radio(QCoreApplication::translate("JipPage", "数值"), QStringLiteral("RdBtnJipValues"), tableGroup, this);
+    m_relativeButton = radio(QCoreApplication::translate("JipPage", "相对于对照"), QStringLiteral("RdBtnJipRelative"), tableGroup, this);
     m_valuesButton->setChecked(true);
     top->addWidget(m_valuesButton);
     top->addWidget(m_relativeButton);
     top->addStretch(1);
-    QPushButton *saveTable = button(QStringLiteral("保存表格"), QStringLiteral("BtnSaveJip"), this);
+    QPushButton *saveTable = button(QCoreApplication::translate("JipPage", "保存表格"), QStringLiteral("BtnSaveJip"), this);
     top->addWidget(saveTable);
     page->addLayout(top);
 
@@ -203,7 +204,7 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     vtBar->addWidget(m_vtButton);
     vtBar->addWidget(m_deltaButton);
     vtBar->addStretch(1);
-    QPushButton *saveVt = button(QStringLiteral("保存曲线图"), QStringLiteral("BtnSaveVt"), charts);
+    QPushButton *saveVt = button(QCoreApplication::translate("JipPage", "保存曲线图"), QStringLiteral("BtnSaveVt"), charts);
     vtBar->addWidget(saveVt);
     vtSide->addLayout(vtBar);
     m_vtChart = new VtChart(charts);
@@ -214,7 +215,7 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     auto *radarSide = new QVBoxLayout;
     auto *radarBar = new QHBoxLayout;
     radarBar->addStretch(1);
-    QPushButton *saveRadar = button(QStringLiteral("保存雷达图"), QStringLiteral("BtnSaveRadar"), charts);
+    QPushButton *saveRadar = button(QCoreApplication::translate("JipPage", "保存雷达图"), QStringLiteral("BtnSaveRadar"), charts);
     radarBar->addWidget(saveRadar);
     radarSide->addLayout(radarBar);
     m_radar = new RadarChart(charts);
@@ -313,7 +314,7 @@ void JipPage::fillControlBox()
 {
     const QSignalBlocker block(m_controlBox);
     m_controlBox->clear();
-    m_controlBox->addItem(QStringLiteral("无"), -1);
+    m_controlBox->addItem(QCoreApplication::translate("JipPage", "无"), -1);
     for (size_t i = 0; i < m_lines.size(); ++i)
         m_controlBox->addItem(m_names[i], m_lines[i]);
     m_controlBox->setCurrentIndex(std::max(0, m_controlBox->findData(m_shown.controlLine)));
@@ -344,7 +345,7 @@ void JipPage::showTable()
         rows.push_back(jipTableRow(m_names[i], line, m_cmp.relative()[i], m_shown.table));
         tips.push_back(jipFlagTooltip(line.set.flags));
     }
-    m_tableModel->setContent(jipTableHeaders(m_shown.table), std::move(rows), std::move(tips));
+    m_tableModel->setContent(jipTableHeadersShown(m_shown.table), std::move(rows), std::move(tips));
     fitColumns();
 }
 
@@ -369,17 +370,17 @@ void JipPage::showPictures()
 {
     const bool delta = isDeltaView(m_shown.curves);
     m_vtChart->showCurves(m_cmp, m_shown.curves,
-                          delta ? QStringLiteral("%1（对照：%2）").arg(curveTitle(m_shown.curves), controlName())
+                          delta ? QCoreApplication::translate("JipPage", "%1（对照：%2）").arg(curveTitle(m_shown.curves), controlName())
                                 : curveTitle(m_shown.curves));
-    m_radar->setPicture(radarPicture(m_cmp, m_cmp.hasControl() ? QStringLiteral("相对于对照：%1").arg(controlName())
-                                                               : QStringLiteral("雷达图：请选择对照")));
+    m_radar->setPicture(radarPicture(m_cmp, m_cmp.hasControl() ? QCoreApplication::translate("JipPage", "相对于对照：%1").arg(controlName())
+                                                               : QCoreApplication::translate("JipPage", "雷达图：请选择对照")));
 }
 
 void JipPage::BtnSaveJipClick()
 {
-    m_dialog.Title = QStringLiteral("存储JIP参数表");
+    m_dialog.Title = QCoreApplication::translate("JipPage", "存储JIP参数表");
     m_dialog.FileName = datedFileName(QStringLiteral("JIP_"));
-    m_dialog.Filter = QStringLiteral("CSV（UTF-8）|*.csv|CSV（GBK）|*.csv");
+    m_dialog.Filter = QCoreApplication::translate("JipPage", "CSV（UTF-8）|*.csv|CSV（GBK）|*.csv");
     m_dialog.DefaultExt = QStringLiteral("csv");
     m_dialog.FilterIndex = 1;
     if (!m_dialogs.runSave(m_dialog, {}))
@@ -393,7 +394,7 @@ bool JipPage::runPictureSave(const QString &title, const QString &prefix)
 {
     m_dialog.Title = title;
     m_dialog.FileName = datedFileName(prefix);
-    m_dialog.Filter = QStringLiteral("PNG图像|*.png|SVG矢量图|*.svg");
+    m_dialog.Filter = QCoreApplication::translate("JipPage", "PNG图像|*.png|SVG矢量图|*.svg");
     m_dialog.DefaultExt = QStringLiteral("png");
     m_dialog.FilterIndex = 1;
     const auto typeChange = [this](int type) { m_dialog.DefaultExt = type == 2 ? QStringLiteral("svg") : QStringLiteral("png"); };
@@ -407,7 +408,7 @@ bool JipPage::runPictureSave(const QString &title, const QString &prefix)
 
 void JipPage::BtnSaveVtClick()
 {
-    if (!runPictureSave(QStringLiteral("存储Vt曲线图"), QStringLiteral("VtQX_")))
+    if (!runPictureSave(QCoreApplication::translate("JipPage", "存储Vt曲线图"), QStringLiteral("VtQX_")))
         return;
     if (const QString error = m_vtChart->save(m_dialog.FileName); !error.isEmpty())
         m_dialogs.showError(m_dialog.Title, vtPictureNotSavedText(error));
@@ -415,7 +416,7 @@ void JipPage::BtnSaveVtClick()
 
 void JipPage::BtnSaveRadarClick()
 {
-    if (!runPictureSave(QStringLiteral("存储雷达图"), QStringLiteral("RadarQX_")))
+    if (!runPictureSave(QCoreApplication::translate("JipPage", "存储雷达图"), QStringLiteral("RadarQX_")))
         return;
     if (const QString error = m_radar->save(m_dialog.FileName); !error.isEmpty())
         m_dialogs.showError(m_dialog.Title, radarPictureNotSavedText(error));

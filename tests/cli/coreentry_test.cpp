@@ -49,3 +49,54 @@ TEST(CliCoreEntry, DataCommandsWriteInProcessWhatTheProgramWrites)
         EXPECT_EQ(written, readFile(program));
     }
 }
+
+// The messages follow the locale as the windows do (Chinese under zh_* and C, English
+// under any other language); what a command writes is the same bytes in each.
+TEST(CliCoreEntry, MessagesFollowTheLocaleOutputsDoNot)
+{
+    QTemporaryDir dir;
+    const QString demo = writeTemp(dir, QStringLiteral("demo.bin"), demoData().file());
+    writeTemp(dir, QStringLiteral("junk.bin"), QByteArrayLiteral("not a data file"));
+    const QByteArray chinese = "corvane-cli: junk.bin: 不是荧光仪数据文件（文件头标记不符）\n";
+    const QByteArray english = "corvane-cli: junk.bin: not a fluorometer data file (wrong header marker)\n";
+    const struct
+    {
+        const char *lcAll, *lang;
+        const QByteArray &message;
+    } cases[] = {
+        {nullptr, "C", chinese},
+        {nullptr, "C.UTF-8", chinese},
+        {nullptr, nullptr, chinese},
+        {nullptr, "zh_CN.UTF-8", chinese},
+        {nullptr, "en_US.UTF-8", english},
+        {nullptr, "de_DE.UTF-8", english},
+        {"C", "en_US.UTF-8", chinese},
+        {"en_GB.UTF-8", "zh_CN.UTF-8", english},
+    };
+    const auto run = [&dir](const char *lcAll, const char *lang, const QStringList &args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *var : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+            env.remove(QLatin1String(var));
+        if (lcAll)
+            env.insert(QStringLiteral("LC_ALL"), QLatin1String(lcAll));
+        if (lang)
+            env.insert(QStringLiteral("LANG"), QLatin1String(lang));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(CORVANE_CLI_PATH), args);
+        p.waitForFinished(60000);
+        return CliRun{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    };
+    const CliRun reference = run(nullptr, "C", {QStringLiteral("table"), demo});
+    ASSERT_EQ(reference.status, 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lang ? c.lang : "-"));
+        const CliRun failed = run(c.lcAll, c.lang, {QStringLiteral("list"), QStringLiteral("junk.bin")});
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.err, c.message);
+        const CliRun table = run(c.lcAll, c.lang, {QStringLiteral("table"), demo});
+        EXPECT_EQ(table.out, reference.out);
+        EXPECT_EQ(table.err, QByteArray());
+    }
+}

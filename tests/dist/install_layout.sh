@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 p=$tmp/prefix
 for f in bin/corvane bin/corvane-cli bin/corvane-demo \
-         share/corvane/demo.bin \
+         share/corvane/demo.bin share/corvane/translations/corvane_en.qm \
          share/applications/corvane.desktop \
          share/icons/hicolor/scalable/apps/corvane.svg \
          share/metainfo/org.corvane.Desktop.metainfo.xml \

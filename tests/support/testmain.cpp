@@ -14,6 +14,11 @@ int main(int argc, char **argv)
     // Remembered choices go to a configuration of the run's own, never the tester's.
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    // The designed (Chinese) interface whatever the locale of whoever runs the tests, for
+    // the windows and for the corvane-cli they start; the language tests choose theirs.
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    qputenv("LANG", "C.UTF-8");
     QApplication app(argc, argv);
     // A completed upload is kept under $XDG_DATA_HOME: never in the home of whoever runs the tests.
     QTemporaryDir dataHome;

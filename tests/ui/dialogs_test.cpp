@@ -47,7 +47,7 @@ void whenModal(std::function<void(QWidget *)> answer)
 class QtDialogs : public ::testing::Test
 {
 protected:
-    void SetUp() override { translator = installQtTranslations(*QCoreApplication::instance()); }
+    void SetUp() override { translator = installQtTranslations(*QCoreApplication::instance(), Language::Chinese); }
     void TearDown() override
     {
         if (translator)
