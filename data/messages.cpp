@@ -79,9 +79,9 @@ QString openFailureText(const Failure &f)
     return QStringLiteral("无法打开数据文件 %1：%2").arg(name, loadErrorReasonText(f.code));
 }
 
-QString jipTableNotSavedText(const Failure &f)
+QString jipTableNotSavedText(const QString &reason)
 {
-    return QStringLiteral("JIP参数表没有保存。\n") + failureText(f);
+    return QStringLiteral("JIP参数表没有保存。\n") + reason;
 }
 
 QString vtPictureNotSavedText(const QString &reason)
