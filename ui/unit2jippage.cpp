@@ -1,11 +1,8 @@
 #include "ui/unit2jippage.h"
 
-#include "charts/picturefile.h"
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
 #include "ui/columnfit.h"
-#include "data/filewrite.h"
-#include "data/messages.h"
 #include "data/record.h"
 #include "data/recordtext.h"
 

@@ -771,4 +771,12 @@ TEST_F(JipPageTest, OpeningAnotherFileClearsTheTableAndTheJipPage)
     dialogs.saveAnswers.push_back({jip, 0, {}});
     page().BtnSaveJipClick();
     EXPECT_EQ(read(jip).count('\n'), 1) << read(jip).constData();
+
+    // The new file's lines are saved as the new file's.
+    tick(0, true);
+    dialogs.saveAnswers.push_back({jip, 0, {}});
+    page().BtnSaveJipClick();
+    const QStringList lines = csvLines(QString::fromUtf8(read(jip)));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("OTHER0001,other.bin,"))) << lines[1].toStdString();
 }
