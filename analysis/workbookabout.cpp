@@ -69,7 +69,10 @@ Conventions tableConventions()
     };
 }
 
-SheetTable aboutSheet(const QString &command, const QStringList &files, const Conventions &conventions, bool flagLegend)
+namespace {
+
+SheetTable aboutSheetMadeBy(const QString &madeByItem, const QString &madeBy, const QStringList &files,
+                            const Conventions &conventions, bool flagLegend)
 {
     SheetTable t;
     t.name = QStringLiteral("about");
@@ -79,7 +82,7 @@ SheetTable aboutSheet(const QString &command, const QStringList &files, const Co
     };
     add(QStringLiteral("program"), QStringLiteral("%1 %2").arg(QLatin1String(kProgramName), QLatin1String(kProgramVersion)));
     add(QStringLiteral("homepage"), QLatin1String(kProgramHomepage));
-    add(QStringLiteral("command"), QStringLiteral("corvane-cli ") + command);
+    add(madeByItem, madeBy);
     add(QStringLiteral("data files"), files.join(QStringLiteral("; ")));
     for (const auto &[item, value] : conventions)
         add(item, value);
@@ -88,6 +91,20 @@ SheetTable aboutSheet(const QString &command, const QStringList &files, const Co
             add(QStringLiteral("flag ") + QString::fromUtf8(f.code.data(), qsizetype(f.code.size())),
                 QString::fromUtf8(f.meaning.data(), qsizetype(f.meaning.size())));
     return t;
+}
+
+} // namespace
+
+SheetTable aboutSheet(const QString &command, const QStringList &files, const Conventions &conventions, bool flagLegend)
+{
+    return aboutSheetMadeBy(QStringLiteral("command"), QStringLiteral("corvane-cli ") + command, files, conventions,
+                            flagLegend);
+}
+
+SheetTable windowAboutSheet(const QString &savedFrom, const QStringList &files, const Conventions &conventions,
+                            bool flagLegend)
+{
+    return aboutSheetMadeBy(QStringLiteral("saved from"), savedFrom, files, conventions, flagLegend);
 }
 
 } // namespace corvane

@@ -23,5 +23,8 @@ Conventions tableConventions();
 
 // `command` as it was given ("jip", "table"); `files` the data files read.
 SheetTable aboutSheet(const QString &command, const QStringList &files, const Conventions &conventions, bool flagLegend);
+// The same for a workbook the window saved: `savedFrom` names the page and its button.
+SheetTable windowAboutSheet(const QString &savedFrom, const QStringList &files, const Conventions &conventions,
+                            bool flagLegend);
 
 } // namespace corvane

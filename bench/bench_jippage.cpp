@@ -1,9 +1,12 @@
 // The viewer's "JIP参数" page: ticking the 61st line while it shows, until the window
 // is drawn again with the table and both pictures (budget: under 50 ms), and choosing
-// another control.
+// another control; the table save of 9999 lines as a workbook (budget: under a second).
 #include "bench/jipfixture.h"
 #include "sim/synthetic.h"
 #include "tests/support/scripteddialogs.h"
+#include "data/recordindex.h"
+#include "data/xlsxworkbook.h"
+#include "ui/jiptablefile.h"
 #include "ui/unit2jippage.h"
 #include "ui/windows.h"
 #include "ui_Unit2.h"
@@ -100,3 +103,61 @@ static void BM_ChooseKTimeOf61WithTheLBand(benchmark::State &st)
     page.chooseKTime(KTime::At270us);
 }
 BENCHMARK(BM_ChooseKTimeOf61WithTheLBand)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// 9999 ticked lines of the JIP page compared with the first, as the table save sees them.
+struct JipTable9999
+{
+    JipTable9999()
+    {
+        DataBuilder b;
+        bench::addScaledOjipRecords(b, 9999);
+        b.loadInto(state->MeasurementBuffer);
+        const ListBuild build = buildRecordIndex(state->MeasurementBuffer, kCurrentVersion, state->RecordIndex);
+        std::vector<int> lines(size_t(build.listed));
+        for (int i = 0; i < build.listed; ++i) {
+            lines[size_t(i)] = i;
+            state->RecordIndex[size_t(i)].colour = 0x102030u + uint32_t(i);
+            names.push_back(QStringLiteral("LEAF%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+        }
+        cmp.build(state->MeasurementBuffer, state->RecordIndex, lines);
+        cmp.setControl(0);
+    }
+
+    std::unique_ptr<AppState> state = std::make_unique<AppState>();
+    JipComparison cmp;
+    std::vector<QString> names;
+};
+
+JipTable9999 &table9999()
+{
+    static JipTable9999 t;
+    return t;
+}
+
+} // namespace
+
+// The save's part on the GUI thread: the lines' texts and values taken from the page.
+static void BM_JipTableValuesOf9999(benchmark::State &st)
+{
+    JipTable9999 &t = table9999();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(
+            jipTableData(t.cmp, t.names, t.state->MeasurementBuffer, QStringLiteral("tmp.bin"), t.names[0]));
+}
+BENCHMARK(BM_JipTableValuesOf9999)->Unit(benchmark::kMillisecond);
+
+// The worker's part of "Excel工作簿": the values and ratio sheets and about, encoded.
+static void BM_JipWorkbookOf9999(benchmark::State &st)
+{
+    JipTable9999 &t = table9999();
+    const JipTableData data = jipTableData(t.cmp, t.names, t.state->MeasurementBuffer, QStringLiteral("tmp.bin"), t.names[0]);
+    for (auto _ : st) {
+        QByteArray bytes;
+        if (!xlsxBytes(jipWorkbookSheets(data), bytes).isEmpty())
+            st.SkipWithError("the workbook was not written");
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_JipWorkbookOf9999)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/curvepagefigure.h"
 
+#include "data/record.h"
+#include "data/recordtext.h"
+
 namespace corvane {
 
 namespace {
@@ -41,6 +44,41 @@ Figure curvePageFigure(const ChartModel &chart, std::span<const QString> poolNam
             f.curves.push_back(curveOf(s, i < poolNames.size() ? poolNames[i] : QString()));
     }
     return f;
+}
+
+CurvePageNames curvePageNames(const MeasurementBuffer &buffer, const ChartView &view, std::span<const QString> tickedNames)
+{
+    CurvePageNames names;
+    const DrawStep *last = view.curves ? &*view.curves : view.base && view.base->op != DrawStep::Op::Axis ? &*view.base : nullptr;
+    if (!last)
+        return names;
+    if (last->op == DrawStep::Op::Selection) {
+        names.pool.assign(tickedNames.begin(), tickedNames.end());
+        return names;
+    }
+    const RecordHeader h(buffer, last->record);
+    const QString record = listLineText(h);
+    if (last->op == DrawStep::Op::TimeCourse) {
+        names.course = record;
+        return names;
+    }
+    // One OJIP curve (its extension too) is the record; others are numbered as in the selector.
+    if (last->mode == DrawMode::AllCurves && h.Kind() == Kind::Ojip) {
+        names.pool.push_back(record);
+        return names;
+    }
+    const bool actinic = last->mode == DrawMode::ActinicCurves;
+    const int first = actinic && last->section > 0 ? last->section : 1;
+    for (int i = 0; i < kCurvePoolSize; ++i)
+        names.pool.push_back(QStringLiteral("%1, %2 %3").arg(record, actinic ? QStringLiteral("AL") : QStringLiteral("curve")).arg(first + i));
+    return names;
+}
+
+Figure curvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const ChartView &view,
+                       std::span<const QString> tickedNames)
+{
+    const CurvePageNames names = curvePageNames(buffer, view, tickedNames);
+    return curvePageFigure(chart, names.pool, names.course);
 }
 
 } // namespace corvane

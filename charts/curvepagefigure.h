@@ -5,15 +5,33 @@
 // on the chart's own axis ranges, with the names the legend shows.
 #include "charts/chartmodel.h"
 #include "charts/figure.h"
+#include "data/measurementbuffer.h"
+#include "viewer/viewstate.h"
 
 #include <QString>
 
 #include <span>
+#include <vector>
 
 namespace corvane {
 
 // `poolNames[i]` names the curve in pool series i, `courseName` the time course; a
 // series without a name stays out of the legend.
 Figure curvePageFigure(const ChartModel &chart, std::span<const QString> poolNames, const QString &courseName);
+
+// The legend's names of what `view`'s last drawing put on the chart: the ticked lines
+// (`tickedNames`, in list order) for the selection, else the chosen record's curves,
+// numbered as in the selector, or its time course (`courseName`).
+struct CurvePageNames
+{
+    std::vector<QString> pool;
+    QString course;
+};
+CurvePageNames curvePageNames(const MeasurementBuffer &buffer, const ChartView &view, std::span<const QString> tickedNames);
+
+// The figure of the chart once `view` is drawn into it, named as above: what the window
+// and corvane-cli plot both save.
+Figure curvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const ChartView &view,
+                       std::span<const QString> tickedNames);
 
 } // namespace corvane

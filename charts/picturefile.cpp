@@ -48,15 +48,24 @@ QByteArray pngBytes(const QImage &image)
     return bytes;
 }
 
+QByteArray encodePicture(PictureType type, QSize size, const QString &title, const std::function<QImage()> &raster,
+                         const std::function<void(QPainter &)> &paint)
+{
+    switch (type) {
+    case PictureType::Png: return pngBytes(raster());
+    case PictureType::Svg: return svgBytes(size, title, paint);
+    case PictureType::Unknown: break;
+    }
+    return {};
+}
+
 QString savePicture(const QString &path, QSize size, const QString &title, const std::function<QImage()> &raster,
                     const std::function<void(QPainter &)> &paint, bool replaceProtected)
 {
-    QByteArray bytes;
-    switch (pictureTypeOf(path)) {
-    case PictureType::Png: bytes = pngBytes(raster()); break;
-    case PictureType::Svg: bytes = svgBytes(size, title, paint); break;
-    case PictureType::Unknown: return QStringLiteral("%1: pictures are saved as .png or .svg").arg(path);
-    }
+    const PictureType type = pictureTypeOf(path);
+    if (type == PictureType::Unknown)
+        return QStringLiteral("%1: pictures are saved as .png or .svg").arg(path);
+    const QByteArray bytes = encodePicture(type, size, title, raster, paint);
     if (bytes.isEmpty())
         return QStringLiteral("%1: the picture could not be encoded").arg(path);
     WriteOptions options;

@@ -21,6 +21,10 @@ PictureType pictureTypeOf(const QString &path);
 QByteArray svgBytes(QSize size, const QString &title, const std::function<void(QPainter &)> &paint);
 QByteArray pngBytes(const QImage &image);
 
+// `raster()` as PNG or `paint` as SVG; empty when the type is Unknown or encoding failed.
+QByteArray encodePicture(PictureType type, QSize size, const QString &title, const std::function<QImage()> &raster,
+                         const std::function<void(QPainter &)> &paint);
+
 // Writes `raster()` as PNG or `paint` as SVG to `path`. Empty on success, else a
 // message naming the file and the reason. A write-protected file is kept unless
 // `replaceProtected` (corvane-cli --force).

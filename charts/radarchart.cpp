@@ -132,6 +132,14 @@ QString RadarChart::save(const QString &path, bool replaceProtected) const
         replaceProtected);
 }
 
+QByteArray RadarChart::encode(PictureType type) const
+{
+    return encodePicture(type, size(), m_picture.title, [this] { return renderImage(); }, [this](QPainter &p) {
+        p.setFont(font());
+        paintRadar(p, QRectF(rect()), m_picture);
+    });
+}
+
 void RadarChart::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

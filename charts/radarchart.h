@@ -3,6 +3,7 @@
 // relative to the control, the control as the unit circle, one polygon per line in its
 // colour. Painted by us, so screen, PNG and SVG are the same drawing.
 #include "charts/jipgeometry.h"
+#include "charts/picturefile.h"
 
 #include <QImage>
 #include <QWidget>
@@ -46,6 +47,8 @@ public:
     QImage renderImage() const;
     // PNG or SVG by the extension; empty on success, else the reason.
     QString save(const QString &path, bool replaceProtected = false) const;
+    // The same picture's bytes, for a caller that writes them itself; empty on failure.
+    QByteArray encode(PictureType type) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -141,4 +141,9 @@ QString VtChart::save(const QString &path, bool replaceProtected)
         replaceProtected);
 }
 
+QByteArray VtChart::encode(PictureType type)
+{
+    return encodePicture(type, size(), model().Title, [this] { return renderImage(); }, [this](QPainter &p) { paintVector(p); });
+}
+
 } // namespace corvane

@@ -3,6 +3,7 @@
 // on the curve chart's logarithmic time axis, with the O, K, J, I and P steps marked.
 #include "charts/curvechart.h"
 #include "charts/jipgeometry.h"
+#include "charts/picturefile.h"
 
 class QPainter;
 
@@ -25,6 +26,8 @@ public:
     void paintVector(QPainter &p);
     // PNG or SVG by the extension; empty on success, else the reason.
     QString save(const QString &path, bool replaceProtected = false);
+    // The same picture's bytes, for a caller that writes them itself; empty on failure.
+    QByteArray encode(PictureType type);
 
 private:
     void settleLayout();

@@ -5,8 +5,6 @@
 #include "charts/figurefile.h"
 #include "cli/clidata.h"
 #include "cli/commands.h"
-#include "data/record.h"
-#include "data/recordtext.h"
 
 namespace corvane::cli {
 
@@ -26,34 +24,6 @@ QString parseMm(const ParsedArgs &args, const QString &option, double &mm)
         return QStringLiteral("%1: expected millimetres from 20 to 1000, got '%2'").arg(option, args.value(option));
     mm = v;
     return {};
-}
-
-// What the view's last drawing put on the chart, named as the legend shows it.
-std::vector<QString> poolNames(const MeasurementBuffer &buffer, const ChartView &view, const std::vector<QString> &tickedNames,
-                               QString &courseName)
-{
-    std::vector<QString> names;
-    const DrawStep *last = view.curves ? &*view.curves : view.base && view.base->op != DrawStep::Op::Axis ? &*view.base : nullptr;
-    if (!last)
-        return names;
-    if (last->op == DrawStep::Op::Selection)
-        return tickedNames;
-    const RecordHeader h(buffer, last->record);
-    const QString record = listLineText(h);
-    if (last->op == DrawStep::Op::TimeCourse) {
-        courseName = record;
-        return names;
-    }
-    // One OJIP curve (its extension too) is the record; others are numbered as in the selector.
-    if (last->mode == DrawMode::AllCurves && h.Kind() == Kind::Ojip) {
-        names.push_back(record);
-        return names;
-    }
-    const bool actinic = last->mode == DrawMode::ActinicCurves;
-    const int first = actinic && last->section > 0 ? last->section : 1;
-    for (int i = 0; i < kCurvePoolSize; ++i)
-        names.push_back(QStringLiteral("%1, %2 %3").arg(record, actinic ? QStringLiteral("AL") : QStringLiteral("curve")).arg(first + i));
-    return names;
 }
 
 } // namespace
@@ -116,9 +86,7 @@ int writeFigure(const Figure &figure, const FigureRequest &request, const QStrin
 int writeCurvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const ChartView &view,
                          const std::vector<QString> &tickedNames, const FigureRequest &request, const QString &out)
 {
-    QString courseName;
-    const std::vector<QString> names = poolNames(buffer, view, tickedNames, courseName);
-    return writeFigure(curvePageFigure(chart, names, courseName), request, out);
+    return writeFigure(curvePageFigure(chart, buffer, view, tickedNames), request, out);
 }
 
 } // namespace corvane::cli

@@ -80,9 +80,9 @@ QString openFailureText(const Failure &f)
     return QCoreApplication::translate("messages", "无法打开数据文件 %1：%2").arg(name, loadErrorReasonText(f.code));
 }
 
-QString jipTableNotSavedText(const Failure &f)
+QString jipTableNotSavedText(const QString &reason)
 {
-    return QCoreApplication::translate("messages", "JIP参数表没有保存。\n") + failureText(f);
+    return QCoreApplication::translate("messages", "JIP参数表没有保存。\n") + reason;
 }
 
 QString vtPictureNotSavedText(const QString &reason)

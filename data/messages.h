@@ -21,7 +21,7 @@ QString cliFailureText(const Failure &failure);
 QString openFailureText(const Failure &failure);
 
 // The JIP page's table save.
-QString jipTableNotSavedText(const Failure &failure);
+QString jipTableNotSavedText(const QString &reason);
 
 // The JIP page's pictures, with the reason their save gave.
 QString vtPictureNotSavedText(const QString &reason);

@@ -194,6 +194,8 @@ void TForm2::FormShow()
     setHintTiming({.pauseMs = 0, .hidePauseMs = 2000, .shortPauseMs = 100});
     if (m_state.UploadedDataPresent) {
         m_ui->Label1->setText(QCoreApplication::translate("TForm2", "查看上传的数据:"));
+        // An upload is kept as tmp.bin: the file a script would read the same lines from.
+        setDataFile(QStringLiteral("tmp.bin"));
         m_ui->BtnSaveAll->setEnabled(true);
         FillFNtoChkListBox();
     }
@@ -228,6 +230,7 @@ void TForm2::showOpenedFile(const QString &path, OpenedFile &opened)
     m_state.UploadOnlyInMemory = false;
     m_ui->Label1->setText(openedFileLabel(fileName, loaded));
     m_ui->BtnSaveAll->setEnabled(false);
+    setDataFile(fileName);
     // The new list has nothing ticked: the chart, the table and the JIP page show no
     // result of the previous file, so none can be saved as if it belonged to this one.
     FillFNtoChkListBox();
@@ -243,6 +246,12 @@ void TForm2::BtnSaveAllClick()
         m_ui->BtnSaveAll->setEnabled(false);
         m_state.UploadOnlyInMemory = false;
     });
+}
+
+void TForm2::setDataFile(const QString &name)
+{
+    m_dataFile = name;
+    m_jipPage->setDataFile(name);
 }
 
 void TForm2::BtnExitClick()

@@ -3,6 +3,7 @@
 #include "data/appstate.h"
 #include "data/datafile.h"
 #include "ui/dialogs.h"
+#include "ui/exportrunner.h"
 #include "ui/filejobrunner.h"
 #include "ui/forms.h"
 #include "ui/processexit.h"
@@ -75,6 +76,8 @@ public:
     void CBoxALNOChange();
     void BtnSavePicClick();
     class CurveChart &chart1() const;
+    // The chart's context menu "导出图片…": the chart as a figure for a paper (unit2figure.cpp).
+    void exportChartFigure();
 
     // ---- raw data and P700 export (unit2export.cpp) ----
     void BtnSaveODatClick();
@@ -92,6 +95,7 @@ private:
     void setupList();
     void setupGrid();
     void setupChart();
+    void setupChartFigure();
     void setupExport();
 
     AppState &m_state;
@@ -103,6 +107,9 @@ private:
     ViewerModel m_model;
     bool m_rawExportDialogOpen = false;
     bool m_shown = false;
+    // The data file the list shows ("tmp.bin" for an upload), named in the saved tables.
+    QString m_dataFile;
+    void setDataFile(const QString &name);
 
     // ---- window and measurement list state ----
     void setupWindowAnchors();
@@ -129,26 +136,13 @@ private:
     bool m_chartDrawn = false;
     std::vector<int> m_gridLines;  // the lines the parameter table was filled with
 
-    // ---- the export runner (unit2export.cpp), behind every export button ----
-    struct ExportDialog
-    {
-        QString title;
-        QString fileName;
-        QString filter;
-        QString defaultExt;
-        bool rawExportTypes = false;  // the raw export's dialog, whose types change the extension
-    };
-    // Sets up SaveDialog1 (type 1 proposed) and runs it; false when cancelled, and
-    // without a dialog while a file job runs.
-    bool runExportDialog(const ExportDialog &d);
+    // ---- the export runner (ui/exportrunner, unit2export.cpp), behind every export button ----
+    // Runs SaveDialog1 for `d` (type 1 proposed); false when cancelled, and without a
+    // dialog while a file job runs. `rawExportTypes`: the raw export's dialog, whose
+    // types change the extension through SaveDialog1TypeChange.
+    bool runExportDialog(const ExportDialog &d, bool rawExportTypes = false);
     // Makes the bytes and writes the chosen file atomically on the worker; then, back
-    // here, a failure is shown under the dialog's title, else `written` runs. `produce`
-    // works on values only (a copy, a snapshot), never on the window's state.
-    struct ExportBytes
-    {
-        QByteArray bytes;
-        QString failure;  // a message shown instead of writing (the bytes could not be made)
-    };
+    // here, a failure is shown under the dialog's title, else `written` runs.
     void writeChosenFile(std::function<ExportBytes()> produce, std::function<void()> written = {});
     void writeChosenFile(QByteArray bytes, std::function<void()> written = {});
 
@@ -165,6 +159,7 @@ private:
     void loadAside(const QString &path);
     void showOpenedFile(const QString &path, OpenedFile &opened);
     FileJobRunner m_fileJobs;
+    ExportRunner m_exports{SaveDialog1, m_dialogs, m_fileJobs};
 };
 
 } // namespace corvane

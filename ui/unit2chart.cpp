@@ -36,6 +36,7 @@ void TForm2::setupChart()
     connect(m_ui->BtnSavePic, &QPushButton::clicked, this, &TForm2::BtnSavePicClick);
     m_ui->CBoxFN->setEditable(false);
     m_ui->CBoxALNO->setEditable(false);
+    setupChartFigure();
 }
 
 CurveChart &TForm2::chart1() const

@@ -19,21 +19,17 @@ void TForm2::setupExport()
     connect(m_ui->BtnP700Save, &QPushButton::clicked, this, &TForm2::BtnP700SaveClick);
 }
 
-bool TForm2::runExportDialog(const ExportDialog &d)
+bool TForm2::runExportDialog(const ExportDialog &d, bool rawExportTypes)
 {
-    if (m_fileJobs.busy())
-        return false;
-    SaveDialog1.Title = d.title;
-    SaveDialog1.FileName = d.fileName;
-    SaveDialog1.Filter = d.filter;
-    SaveDialog1.DefaultExt = d.defaultExt;
-    // The dialog is shared: a type left from the raw export's two would name no entry
-    // of a one-entry filter.
-    SaveDialog1.FilterIndex = 1;
-    m_rawExportDialogOpen = d.rawExportTypes;
-    const bool chosen = m_dialogs.runSave(SaveDialog1, [this](int type) { SaveDialog1TypeChange(type); });
+    m_rawExportDialogOpen = rawExportTypes;
+    const bool chosen = m_exports.run(d, [this](int type) { SaveDialog1TypeChange(type); });
     m_rawExportDialogOpen = false;
     return chosen;
+}
+
+void TForm2::writeChosenFile(std::function<ExportBytes()> produce, std::function<void()> written)
+{
+    m_exports.write(std::move(produce), std::move(written));
 }
 
 void TForm2::writeChosenFile(QByteArray bytes, std::function<void()> written)
@@ -44,7 +40,8 @@ void TForm2::writeChosenFile(QByteArray bytes, std::function<void()> written)
 void TForm2::BtnSaveODatClick()
 {
     if (!runExportDialog({QCoreApplication::translate("TForm2", "存储选中文件的原始数据"), datedFileName(QStringLiteral("SelQX_")),
-                          QCoreApplication::translate("TForm2", "二进制|*.bin|CSV格式|*.csv"), QStringLiteral("bin"), true}))
+                          QCoreApplication::translate("TForm2", "二进制|*.bin|CSV格式|*.csv"), QStringLiteral("bin")},
+                         true))
         return;
     // The type picked decides the form, whatever extension the name was given.
     writeChosenFile([buffer = bufferSnapshot(), index = m_state.RecordIndex, lines = tickedLines(),

@@ -1,6 +1,9 @@
 #include "ui/unit2.h"
 
 #include "analysis/tablecsv.h"
+#include "analysis/tablesheet.h"
+#include "analysis/workbookabout.h"
+#include "data/xlsxworkbook.h"
 #include "ui/columnfit.h"
 #include "ui/parametertablemodel.h"
 #include "ui/unit2jippage.h"
@@ -58,7 +61,7 @@ void TForm2::setupGrid()
     for (int c = 0; c < kTableColumns; ++c)
         grid->setColumnWidth(c, kColumnWidths[c]);
     connect(m_ui->BtnSaveGrid, &QPushButton::clicked, this, &TForm2::BtnSaveGridClick);
-    m_jipPage = new JipPage(m_state, m_model, SaveDialog1, m_dialogs);
+    m_jipPage = new JipPage(m_state, m_model, m_exports, m_dialogs);
     m_ui->PageControl1->addTab(m_jipPage, QCoreApplication::translate("TForm2", "JIP参数"));
 }
 
@@ -71,9 +74,25 @@ void TForm2::FillSelectToGrid()
 
 void TForm2::BtnSaveGridClick()
 {
-    if (runExportDialog({QCoreApplication::translate("TForm2", "存储表格数据"), datedFileName(QStringLiteral("GridQX_")),
-                         QStringLiteral("*.csv|*.csv"), QStringLiteral("csv")}))
+    // The specified CSV stays the first type, its bytes as they were; the workbook is beside it.
+    if (!runExportDialog({QCoreApplication::translate("TForm2", "存储表格数据"), datedFileName(QStringLiteral("GridQX_")),
+                          QStringLiteral("*.csv|*.csv|") + tr("Excel工作簿") + QStringLiteral("|*.xlsx"),
+                          QStringLiteral("csv"),
+                          {QStringLiteral("csv"), QStringLiteral("xlsx")}}))
+        return;
+    if (SaveDialog1.FilterIndex != 2) {
         writeChosenFile([rows = m_gridModel->rows()] { return ExportBytes{tableCsv(rows), {}}; });
+        return;
+    }
+    SaveDialog1.FileName = withExtension(SaveDialog1.FileName, QStringLiteral("xlsx"));
+    writeChosenFile([rows = m_gridModel->rows(), file = m_dataFile] {
+        ExportBytes out;
+        const std::vector<SheetTable> sheets = {
+            tableSheet(rows), windowAboutSheet(QStringLiteral("the window's parameter table (表格参数), 保存表格"), {file},
+                                               tableConventions(), false)};
+        out.failure = xlsxBytes(sheets, out.bytes);
+        return out;
+    });
 }
 
 } // namespace corvane

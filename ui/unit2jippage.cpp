@@ -1,11 +1,8 @@
 #include "ui/unit2jippage.h"
 
-#include "charts/picturefile.h"
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
 #include "ui/columnfit.h"
-#include "data/filewrite.h"
-#include "data/messages.h"
 #include "data/record.h"
 #include "data/recordtext.h"
 
@@ -130,12 +127,12 @@ QRadioButton *radio(const QString &text, const QString &name, QButtonGroup *grou
 
 } // namespace
 
-JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dialog, DialogProvider &dialogs,
+JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &exports, DialogProvider &dialogs,
                  QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_model(model)
-    , m_dialog(dialog)
+    , m_exports(exports)
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("TabSheetJip"));
@@ -206,6 +203,8 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     vtBar->addStretch(1);
     QPushButton *saveVt = button(QCoreApplication::translate("JipPage", "保存曲线图"), QStringLiteral("BtnSaveVt"), charts);
     vtBar->addWidget(saveVt);
+    QPushButton *exportVt = button(tr("导出图片…"), QStringLiteral("BtnExportVt"), charts);
+    vtBar->addWidget(exportVt);
     vtSide->addLayout(vtBar);
     m_vtChart = new VtChart(charts);
     m_vtChart->setObjectName(QStringLiteral("VtChart"));
@@ -217,6 +216,8 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     radarBar->addStretch(1);
     QPushButton *saveRadar = button(QCoreApplication::translate("JipPage", "保存雷达图"), QStringLiteral("BtnSaveRadar"), charts);
     radarBar->addWidget(saveRadar);
+    m_exportRadar = button(tr("导出图片…"), QStringLiteral("BtnExportRadar"), charts);
+    radarBar->addWidget(m_exportRadar);
     radarSide->addLayout(radarBar);
     m_radar = new RadarChart(charts);
     m_radar->setObjectName(QStringLiteral("RadarChart"));
@@ -244,6 +245,8 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     connect(saveTable, &QPushButton::clicked, this, &JipPage::BtnSaveJipClick);
     connect(saveVt, &QPushButton::clicked, this, &JipPage::BtnSaveVtClick);
     connect(saveRadar, &QPushButton::clicked, this, &JipPage::BtnSaveRadarClick);
+    connect(exportVt, &QPushButton::clicked, this, &JipPage::BtnExportVtClick);
+    connect(m_exportRadar, &QPushButton::clicked, this, &JipPage::BtnExportRadarClick);
     connect(&m_model, &ViewerModel::changed, this, &JipPage::refresh);
     m_model.chooseKTime(rememberedKTime());
 
@@ -326,6 +329,8 @@ void JipPage::updateViewButtons()
     const QSignalBlocker b1(m_valuesButton), b2(m_relativeButton), b3(m_vtButton), b4(m_deltaButton), b5(m_curveBox);
     m_relativeButton->setEnabled(control);
     m_deltaButton->setEnabled(control);
+    // A radar figure compares with the control: without one there is nothing to draw.
+    m_exportRadar->setEnabled(control);
     (m_shown.table == JipTableView::Relative ? m_relativeButton : m_valuesButton)->setChecked(true);
     (isDeltaView(m_shown.curves) ? m_deltaButton : m_vtButton)->setChecked(true);
     const VtView family = withDelta(m_shown.curves, false);
@@ -374,52 +379,6 @@ void JipPage::showPictures()
                                 : curveTitle(m_shown.curves));
     m_radar->setPicture(radarPicture(m_cmp, m_cmp.hasControl() ? QCoreApplication::translate("JipPage", "相对于对照：%1").arg(controlName())
                                                                : QCoreApplication::translate("JipPage", "雷达图：请选择对照")));
-}
-
-void JipPage::BtnSaveJipClick()
-{
-    m_dialog.Title = QCoreApplication::translate("JipPage", "存储JIP参数表");
-    m_dialog.FileName = datedFileName(QStringLiteral("JIP_"));
-    m_dialog.Filter = QCoreApplication::translate("JipPage", "CSV（UTF-8）|*.csv|CSV（GBK）|*.csv");
-    m_dialog.DefaultExt = QStringLiteral("csv");
-    m_dialog.FilterIndex = 1;
-    if (!m_dialogs.runSave(m_dialog, {}))
-        return;
-    const JipCsvEncoding encoding = m_dialog.FilterIndex == 2 ? JipCsvEncoding::Gbk : JipCsvEncoding::Utf8;
-    if (const MaybeFailure f = writeFile(m_dialog.FileName, jipTableCsv(m_cmp, m_names, m_shown.table, encoding)))
-        m_dialogs.showError(m_dialog.Title, jipTableNotSavedText(*f));
-}
-
-bool JipPage::runPictureSave(const QString &title, const QString &prefix)
-{
-    m_dialog.Title = title;
-    m_dialog.FileName = datedFileName(prefix);
-    m_dialog.Filter = QCoreApplication::translate("JipPage", "PNG图像|*.png|SVG矢量图|*.svg");
-    m_dialog.DefaultExt = QStringLiteral("png");
-    m_dialog.FilterIndex = 1;
-    const auto typeChange = [this](int type) { m_dialog.DefaultExt = type == 2 ? QStringLiteral("svg") : QStringLiteral("png"); };
-    if (!m_dialogs.runSave(m_dialog, typeChange))
-        return false;
-    // A name with another extension gets the chosen type's: the picture is PNG or SVG.
-    if (pictureTypeOf(m_dialog.FileName) == PictureType::Unknown)
-        m_dialog.FileName += m_dialog.FilterIndex == 2 ? QStringLiteral(".svg") : QStringLiteral(".png");
-    return true;
-}
-
-void JipPage::BtnSaveVtClick()
-{
-    if (!runPictureSave(QCoreApplication::translate("JipPage", "存储Vt曲线图"), QStringLiteral("VtQX_")))
-        return;
-    if (const QString error = m_vtChart->save(m_dialog.FileName); !error.isEmpty())
-        m_dialogs.showError(m_dialog.Title, vtPictureNotSavedText(error));
-}
-
-void JipPage::BtnSaveRadarClick()
-{
-    if (!runPictureSave(QCoreApplication::translate("JipPage", "存储雷达图"), QStringLiteral("RadarQX_")))
-        return;
-    if (const QString error = m_radar->save(m_dialog.FileName); !error.isEmpty())
-        m_dialogs.showError(m_dialog.Title, radarPictureNotSavedText(error));
 }
 
 } // namespace corvane

@@ -5,13 +5,16 @@
 // user's choices to the model; it keeps no rule of its own.
 #include "analysis/jipcomparison.h"
 #include "charts/jipgeometry.h"
+#include "charts/picturefile.h"
 #include "data/appstate.h"
 #include "ui/dialogs.h"
+#include "ui/exportrunner.h"
 #include "ui/jippagetable.h"
 #include "viewer/viewermodel.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QButtonGroup;
@@ -31,8 +34,8 @@ class JipPage : public QWidget
     Q_OBJECT
 
 public:
-    // `dialog` is the viewer's shared save dialog.
-    JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dialog, DialogProvider &dialogs,
+    // `exports` is the viewer's export runner, with its shared save dialog.
+    JipPage(const AppState &state, ViewerModel &model, ExportRunner &exports, DialogProvider &dialogs,
             QWidget *parent = nullptr);
     ~JipPage() override;
 
@@ -59,9 +62,16 @@ public:
     VtChart &vtChart() const { return *m_vtChart; }
     RadarChart &radarChart() const { return *m_radar; }
 
+    // The data file the lines come from, named in the saved tables (jippagesaves.cpp).
+    void setDataFile(const QString &name) { m_dataFile = name; }
+
     void BtnSaveJipClick();
     void BtnSaveVtClick();
     void BtnSaveRadarClick();
+    // "导出图片…": the curves or the radar as a figure for a paper.
+    void BtnExportVtClick();
+    void BtnExportRadarClick();
+    QPushButton *exportRadarButton() const { return m_exportRadar; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -74,12 +84,15 @@ private:
     void updateViewButtons();
     QString controlName() const;
     void fitColumns();
-    bool runPictureSave(const QString &title, const QString &prefix);
+    // The pictures' one save: the dialog, the widget's PNG or SVG encoded here, written on the worker.
+    void savePicture(const QString &title, const QString &prefix, const std::function<QByteArray(PictureType)> &encode,
+                     QString (*notSaved)(const QString &));
 
     const AppState &m_state;
     ViewerModel &m_model;
-    SaveDialogState &m_dialog;
+    ExportRunner &m_exports;
     DialogProvider &m_dialogs;
+    QString m_dataFile;
 
     std::vector<RecordEntry> m_entries;  // the ticked lines' entries the comparison was built from
     std::vector<int> m_lines;
@@ -99,6 +112,7 @@ private:
     JipTableModel *m_tableModel = nullptr;
     VtChart *m_vtChart = nullptr;
     RadarChart *m_radar = nullptr;
+    QPushButton *m_exportRadar = nullptr;
 };
 
 } // namespace corvane

@@ -9,6 +9,7 @@
 #include "support/viewerwindow.h"
 #include "ui/jobprogressbar.h"
 #include "ui/parametertablemodel.h"
+#include "ui/unit2jippage.h"
 #include "ui_Unit2.h"
 
 #include <QDir>
@@ -219,6 +220,21 @@ TEST(FileJobs, ExportsWriteTheirBytesAndReportFailuresThroughTheEventLoop)
     EXPECT_EQ(w.dialogs.errorTitles, std::vector<QString>{QStringLiteral("存储表格数据")});
     ASSERT_EQ(w.dialogs.errors.size(), 1u);
     EXPECT_EQ(w.dialogs.errors[0], QStringLiteral("无法写入文件 %1：文件夹不存在").arg(dir.filePath(QStringLiteral("missing/grid.csv"))));
+
+    // The JIP page's table goes through the same runner: written on the worker, its
+    // failure told once the write is through, in the page's own words.
+    w.dialogs.errors.clear();
+    w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("jip.csv")), 1, {}});
+    w.form().jipPage().BtnSaveJipClick();
+    EXPECT_TRUE(w.form().fileJobs().busy());
+    w.waitForJob();
+    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("jip.csv"))).startsWith(QStringLiteral("测量,文件,").toUtf8()));
+    w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("missing/jip.csv")), 1, {}});
+    w.form().jipPage().BtnSaveJipClick();
+    EXPECT_TRUE(w.dialogs.errors.empty());
+    w.waitForJob();
+    ASSERT_EQ(w.dialogs.errors.size(), 1u);
+    EXPECT_TRUE(w.dialogs.errors[0].startsWith(QStringLiteral("JIP参数表没有保存。\n无法写入文件"))) << w.dialogs.errors[0].toStdString();
 }
 
 namespace {
@@ -274,8 +290,12 @@ void clickEveryFileButton(Window &w)
     const size_t opens = w.dialogs.openTitlesSeen.size();
     const size_t saves = w.dialogs.savesSeen.size();
     for (void (TForm2::*click)() : {&TForm2::BtnOpenClick, &TForm2::BtnSaveAllClick, &TForm2::BtnSaveODatClick,
-                                    &TForm2::BtnSaveGridClick, &TForm2::BtnSavePicClick, &TForm2::BtnP700SaveClick})
+                                    &TForm2::BtnSaveGridClick, &TForm2::BtnSavePicClick, &TForm2::BtnP700SaveClick,
+                                    &TForm2::exportChartFigure})
         (w.form().*click)();
+    for (void (JipPage::*click)() : {&JipPage::BtnSaveJipClick, &JipPage::BtnSaveVtClick, &JipPage::BtnSaveRadarClick,
+                                     &JipPage::BtnExportVtClick, &JipPage::BtnExportRadarClick})
+        (w.form().jipPage().*click)();
     EXPECT_EQ(w.dialogs.openTitlesSeen.size(), opens);
     EXPECT_EQ(w.dialogs.savesSeen.size(), saves);
     w.dialogs.openAnswers.clear();

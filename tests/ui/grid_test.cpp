@@ -7,6 +7,7 @@
 #include "ui/parametertablemodel.h"
 #include "ui_Unit2.h"
 #include "support/testfiles.h"
+#include "support/xlsxreader.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -153,7 +154,8 @@ TEST(ParameterGrid, SaveWritesTheTableAsGbkCsv)
     const SaveDialogState &seen = v.dialogs.savesSeen[0];
     EXPECT_EQ(seen.Title, QStringLiteral("存储表格数据"));
     EXPECT_EQ(seen.FileName, QStringLiteral("GridQX_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-    EXPECT_EQ(seen.Filter, QStringLiteral("*.csv|*.csv"));
+    // The specified type first, the workbook beside it.
+    EXPECT_EQ(seen.Filter, QStringLiteral("*.csv|*.csv|Excel工作簿|*.xlsx"));
     EXPECT_EQ(seen.DefaultExt, QStringLiteral("csv"));
 
     v.tick(7, true);
@@ -168,6 +170,65 @@ TEST(ParameterGrid, SaveWritesTheTableAsGbkCsv)
     EXPECT_TRUE(lines[0].endsWith(", \r"));
     EXPECT_TRUE(lines[1].startsWith("LEAF0001,2013/02/19  09:05:30,"));
     EXPECT_EQ(lines[3], QByteArray(22, ',') + '\r');
+}
+
+TEST(ParameterGrid, SaveAsWorkbookHoldsTheCsvCellsTyped)
+{
+    Viewer v;
+    v.list(mixedRecords());
+    for (int line : {0, 1, 2})
+        v.tick(line, true);
+    QTemporaryDir dir;
+    // No extension typed, the workbook picked while the dialog is open: the name gets ".xlsx".
+    v.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("t")), 0, {2}});
+    v.form().BtnSaveGridClick();
+    ASSERT_TRUE(v.dialogs.errors.empty()) << v.dialogs.errors.front().toStdString();
+    const std::vector<XlsxSheet> sheets = readXlsx(readFile(dir.filePath(QStringLiteral("t.xlsx"))));
+    ASSERT_EQ(sheets.size(), 2u);
+    const XlsxSheet &table = sheets[0];
+    EXPECT_EQ(table.frozenRows, 1);
+
+    // Cell by cell against the CSV the first type writes for the same ticks.
+    const QList<QByteArray> csv = tableCsv(v.form().gridModel().rows()).split('\n');
+    ASSERT_EQ(csv.size(), 6);  // header, three rows, the empty row, nothing after the last CR LF
+    int numbers = 0;
+    for (int r = 0; r < 4; ++r) {
+        const QStringList cells = fromGbk(csv[r].chopped(1)).split(QLatin1Char(','));
+        for (int c = 0; c < 22; ++c) {
+            const QString text = cells[c];
+            const XlsxCell *cell = table.at(r, c);
+            const std::string where = "row " + std::to_string(r) + " column " + std::to_string(c) + ": " + text.toStdString();
+            bool isNumber = false;
+            const double n = text.toDouble(&isNumber);
+            if (text.isEmpty() || text == QLatin1String("----")) {
+                EXPECT_TRUE(!cell || cell->text.isEmpty()) << where;
+            } else if (r > 0 && c > 2 && isNumber) {
+                ASSERT_TRUE(cell) << where;
+                EXPECT_EQ(cell->type, XlsxCell::Type::Number) << where;
+                EXPECT_DOUBLE_EQ(cell->number, n) << where;
+                ++numbers;
+            } else {
+                ASSERT_TRUE(cell) << where;
+                EXPECT_EQ(cell->type, XlsxCell::Type::Text) << where;
+                EXPECT_EQ(cell->text, text) << where;
+            }
+        }
+    }
+    EXPECT_GT(numbers, 30);
+    // A name that starts like a formula stays text (the table's names are GBK; the time is text too).
+    EXPECT_EQ(table.at(1, 1)->text, QStringLiteral("2013/02/19  23:59:58"));
+
+    const XlsxSheet &about = sheets[1];
+    EXPECT_EQ(about.name, QStringLiteral("about"));
+    bool savedFrom = false;
+    for (const auto &[at, cell] : about.cells)
+        savedFrom = savedFrom || cell.text.contains(QStringLiteral("表格参数"));
+    EXPECT_TRUE(savedFrom);
+
+    // The first type still writes the specified CSV, whatever the previous save chose.
+    v.dialogs.saveAnswers.push_back(saveTo(dir.filePath(QStringLiteral("t.csv"))));
+    v.form().BtnSaveGridClick();
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("t.csv"))), tableCsv(v.form().gridModel().rows()));
 }
 
 TEST(ParameterGrid, CancelWritesNothingAndAFailedWriteIsReported)

@@ -4,14 +4,19 @@
 #include "data/gbk.h"
 #include "data/record.h"
 #include "sim/synthetic.h"
+#include "support/figurefiles.h"
 #include "support/scripteddialogs.h"
+#include "support/xlsxreader.h"
 #include "ui/jippagetable.h"
+#include "ui/jiptablefile.h"
 #include "ui/parametertablemodel.h"
 #include "ui/unit2jippage.h"
 #include "ui/windows.h"
 #include "ui_Unit2.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -339,7 +344,27 @@ TEST_F(JipPageTest, AControlWithAnAbsentValueGivesAnEmptyRatio)
     EXPECT_TRUE(page().comparison().deltaVt()[0].absent());
 }
 
-TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsv)
+namespace {
+
+// The saved table's column of parameter p: after name, file, time, kind and K (and the
+// control in the relative view).
+int savedColumn(P p, bool relative = false)
+{
+    return 5 + (relative ? 1 : 0) + int(p);
+}
+
+// CSV lines without their line ends, the quoted name of line 2 kept whole.
+QStringList csvLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &l : lines)
+        l.remove(QLatin1Char('\r'));
+    return lines;
+}
+
+} // namespace
+
+TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsvSayingWhatEachLineIs)
 {
     showPage();
     for (int line : {0, 1, 2})
@@ -350,6 +375,7 @@ TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsv)
         int type;
         bool gbk;
     };
+    QStringList saved;
     for (const Case c : {Case{"UTF-8", 1, false}, Case{"GBK", 2, true}}) {
         const QString path = dir.filePath(QStringLiteral("jip_%1").arg(c.type));
         dialogs.saveAnswers.push_back({path, c.type, {}});
@@ -357,7 +383,7 @@ TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsv)
         ASSERT_FALSE(dialogs.savesSeen.empty());
         const SaveDialogState &seen = dialogs.savesSeen.back();
         EXPECT_EQ(seen.FileName, datedFileName(QStringLiteral("JIP_"))) << c.what;
-        EXPECT_EQ(seen.Filter.split(QLatin1Char('|')).size(), 4) << c.what;
+        EXPECT_EQ(seen.Filter.split(QLatin1Char('|')).size(), 6) << c.what;
         const QByteArray bytes = read(path + QStringLiteral(".csv"));
         ASSERT_FALSE(bytes.isEmpty()) << c.what;
         const QByteArray phi = QStringLiteral("φPo").toUtf8();
@@ -366,31 +392,122 @@ TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsv)
         EXPECT_EQ(bytes.contains("\r\n"), c.gbk) << c.what;
         const QString text = c.gbk ? fromGbk(bytes) : QString::fromUtf8(bytes);
         EXPECT_FALSE(text.contains(QChar(0xFFFD))) << c.what;
-        QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (QString &l : lines)
-            l.remove(QLatin1Char('\r'));
+        const QStringList lines = csvLines(text);
         ASSERT_EQ(lines.size(), 4) << c.what;
-        EXPECT_EQ(lines[0], jipTableHeaders(JipTableView::Values).join(QLatin1Char(','))) << c.what;
-        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("玉米0001,400,"))) << lines[1].toStdString();
-        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"M,10002\",500,"))) << lines[2].toStdString();
+        EXPECT_EQ(lines[0], jipSavedHeaders(JipTableView::Values, {}).join(QLatin1Char(','))) << c.what;
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("测量,文件,测量时间,测量项目,K (\u03BCs),F0 (counts),"))) << c.what;
+        // The upload on show is the file tmp.bin; time as ISO, kind as the list hint says it.
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("玉米0001,tmp.bin,2013-02-19T09:05:30,OJIP测量数据,270,400,")))
+            << lines[1].toStdString();
+        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"M,10002\",tmp.bin,"))) << lines[2].toStdString();
         EXPECT_TRUE(lines[3].endsWith(QStringLiteral("NOCURVE;ABSENT"))) << c.what;
         // Full precision: the cell reads back to the very double.
         const QStringList cells = lines[1].split(QLatin1Char(','));
-        ASSERT_EQ(cells.size(), kJipTableColumns) << c.what;
-        EXPECT_EQ(cells[column(P::PIabs)].toDouble(), value(0, P::PIabs)) << c.what;
-        EXPECT_TRUE(lines[3].split(QLatin1Char(','))[column(P::Mo)].isEmpty()) << c.what;
+        ASSERT_EQ(cells.size(), kJipTableColumns + 4) << c.what;
+        EXPECT_EQ(cells[savedColumn(P::PIabs)].toDouble(), value(0, P::PIabs)) << c.what;
+        EXPECT_TRUE(lines[3].split(QLatin1Char(','))[savedColumn(P::Mo)].isEmpty()) << c.what;
+        saved << lines.join(QLatin1Char('\n'));
     }
+    // Every character survives GBK: no unit or name turns into "?".
+    EXPECT_EQ(saved[1], saved[0]);
 
-    // The relative view is saved as shown.
+    // The relative view is saved as shown, its control named in every ratio's header and in a column.
     pickControl(listText(0));
     radio("RdBtnJipRelative")->setChecked(true);
     dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("rel.csv")), 1, {}});
     page().BtnSaveJipClick();
-    const QStringList rel = QString::fromUtf8(read(dir.filePath(QStringLiteral("rel.csv")))).split(QLatin1Char('\n'));
-    ASSERT_GE(rel.size(), 3);
-    EXPECT_EQ(rel[0], jipTableHeaders(JipTableView::Relative).join(QLatin1Char(',')));
-    EXPECT_EQ(rel[2].split(QLatin1Char(','))[column(P::Fm) + 1], QStringLiteral("1.3")) << "the name cell is quoted";
+    const QStringList rel = csvLines(QString::fromUtf8(read(dir.filePath(QStringLiteral("rel.csv")))));
+    ASSERT_EQ(rel.size(), 4);
+    EXPECT_EQ(rel[0], jipSavedHeaders(JipTableView::Relative, listText(0)).join(QLatin1Char(',')));
+    const QStringList header = rel[0].split(QLatin1Char(','));
+    EXPECT_EQ(header[5], QStringLiteral("对照"));
+    EXPECT_EQ(header[savedColumn(P::F0, true)], QStringLiteral("F0/对照(玉米0001)"));
+    for (int r = 1; r < 4; ++r)
+        EXPECT_TRUE(rel[r].contains(QStringLiteral(",270,玉米0001,"))) << rel[r].toStdString();
+    EXPECT_EQ(rel[1].split(QLatin1Char(','))[savedColumn(P::Fm, true)], QStringLiteral("1"));
+    EXPECT_EQ(rel[2].split(QLatin1Char(','))[savedColumn(P::Fm, true) + 1], QStringLiteral("1.3")) << "the name cell is quoted";
     EXPECT_TRUE(dialogs.errors.empty());
+    // The page's own table keeps its columns.
+    EXPECT_EQ(page().table()->model()->columnCount(), kJipTableColumns);
+}
+
+TEST_F(JipPageTest, SavesTheTablesAsAWorkbookTypedLikeTheirCsv)
+{
+    showPage();
+    for (int line : {0, 1, 2, 3})
+        tick(line, true);
+    pickControl(listText(0));
+    // The CSV of each view, as the first type writes it.
+    QStringList csv[2];
+    for (int v = 0; v < 2; ++v) {
+        radio(v ? "RdBtnJipRelative" : "RdBtnJipValues")->setChecked(true);
+        const QString path = dir.filePath(QStringLiteral("view%1.csv").arg(v));
+        dialogs.saveAnswers.push_back({path, 1, {}});
+        page().BtnSaveJipClick();
+        csv[v] = csvLines(QString::fromUtf8(read(path)));
+    }
+    // Saved from the relative view, the workbook holds both tables; the name gets ".xlsx".
+    dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("jip")), 0, {3}});
+    page().BtnSaveJipClick();
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors.front().toStdString();
+    const std::vector<test::XlsxSheet> sheets = test::readXlsx(read(dir.filePath(QStringLiteral("jip.xlsx"))));
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[0].name, QStringLiteral("JIP参数"));
+    EXPECT_EQ(sheets[1].name, QStringLiteral("相对于对照"));
+    EXPECT_EQ(sheets[2].name, QStringLiteral("about"));
+    const QStringList textHeaders = {QStringLiteral("测量"), QStringLiteral("文件"), QStringLiteral("测量时间"),
+                                     QStringLiteral("测量项目"), QStringLiteral("对照"), QStringLiteral("标记")};
+    for (int v = 0; v < 2; ++v) {
+        const test::XlsxSheet &sheet = sheets[size_t(v)];
+        EXPECT_EQ(sheet.frozenRows, 1);
+        ASSERT_EQ(csv[v].size(), 5);
+        const QStringList header = csv[v][0].split(QLatin1Char(','));
+        int numbers = 0, empty = 0;
+        for (int r = 0; r < 5; ++r) {
+            // The names hold no comma here but "M,1": split that row's quoted name back.
+            QStringList cells = csv[v][r].split(QLatin1Char(','));
+            if (cells[0] == QLatin1String("\"M")) {
+                cells[0] = QStringLiteral("M,10002");
+                cells.removeAt(1);
+            }
+            ASSERT_EQ(cells.size(), header.size()) << r;
+            for (int c = 0; c < header.size(); ++c) {
+                const test::XlsxCell *cell = sheet.at(r, c);
+                const std::string where = sheet.name.toStdString() + " row " + std::to_string(r) + " " +
+                                          header[c].toStdString() + ": " + cells[c].toStdString();
+                if (cells[c].isEmpty()) {
+                    EXPECT_TRUE(!cell || (cell->type != test::XlsxCell::Type::Number && cell->text.isEmpty())) << where;
+                    ++empty;
+                } else if (r == 0 || textHeaders.contains(header[c])) {
+                    ASSERT_TRUE(cell) << where;
+                    EXPECT_EQ(cell->type, test::XlsxCell::Type::Text) << where;
+                    EXPECT_EQ(cell->text, cells[c]) << where;
+                } else {
+                    ASSERT_TRUE(cell) << where;
+                    EXPECT_EQ(cell->type, test::XlsxCell::Type::Number) << where;
+                    EXPECT_DOUBLE_EQ(cell->number, cells[c].toDouble()) << where;
+                    ++numbers;
+                }
+            }
+        }
+        EXPECT_GT(numbers, 40) << v;
+        EXPECT_GT(empty, 0) << v << ": the record without a curve has absent values";
+    }
+    // The about sheet says where it was saved, with the K time, the control and the flags.
+    QStringList about;
+    for (const auto &[at, cell] : sheets[2].cells)
+        about << cell.text;
+    const QString aboutText = about.join(QLatin1Char('\n'));
+    for (const char *expected : {"saved from", "JIP参数", "tmp.bin", "FK = F(270 µs)", "玉米0001", "flag NOCURVE"})
+        EXPECT_TRUE(aboutText.contains(QString::fromUtf8(expected))) << expected;
+
+    // Without a control the workbook holds the values alone.
+    pickControl(QStringLiteral("无"));
+    dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("alone.xlsx")), 3, {}});
+    page().BtnSaveJipClick();
+    const std::vector<test::XlsxSheet> alone = test::readXlsx(read(dir.filePath(QStringLiteral("alone.xlsx"))));
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_EQ(alone[1].name, QStringLiteral("about"));
 }
 
 TEST_F(JipPageTest, SavesBothPicturesAsPngOrSvg)
@@ -437,6 +554,69 @@ TEST_F(JipPageTest, SavesBothPicturesAsPngOrSvg)
         }
     }
     EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(JipPageTest, ExportsTheCurvesAndTheRadarAsFigures)
+{
+    showPage();
+    for (int line : {0, 1})
+        tick(line, true);
+    QPushButton *radarButton = page().exportRadarButton();
+    // The radar compares with a control: without one its figure is not offered.
+    EXPECT_FALSE(radarButton->isEnabled());
+    page().BtnExportRadarClick();
+    EXPECT_TRUE(dialogs.savesSeen.empty());
+    pickControl(listText(0));
+    EXPECT_TRUE(radarButton->isEnabled());
+    radio("RdBtnDVt")->setChecked(true);
+
+    struct Case
+    {
+        const char *what;
+        QPushButton *button;
+        const char *prefix;
+        const char *file;
+    };
+    const Case cases[] = {
+        {"ΔVt", page().findChild<QPushButton *>(QStringLiteral("BtnExportVt")), "VtFigQX_", "dvt.svg"},
+        {"radar", radarButton, "RadarFigQX_", "radar.svg"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.button) << c.what;
+        EXPECT_EQ(c.button->text(), QStringLiteral("导出图片…")) << c.what;
+        dialogs.saveAnswers.push_back({dir.filePath(QString::fromLatin1(c.file)), 2, {}});
+        c.button->click();
+        EXPECT_EQ(dialogs.savesSeen.back().FileName, datedFileName(QString::fromLatin1(c.prefix))) << c.what;
+        const test::SvgFacts svg = test::readSvg(read(dir.filePath(QString::fromLatin1(c.file))));
+        ASSERT_TRUE(svg.wellFormed) << c.what;
+        EXPECT_TRUE(svg.whiteBackground) << c.what;
+        // The legend names the lines as the list does.
+        for (int line : {0, 1})
+            EXPECT_TRUE(svg.texts.join(QLatin1Char(' ')).contains(listText(line))) << c.what << " " << line;
+    }
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(JipPageTest, TheCurvePageOffersItsFigureOnTheChartsMenu)
+{
+    for (int line : {0, 1})
+        tick(line, true);
+    CurveChart &chart = windows->form2.chart1();
+    EXPECT_EQ(chart.contextMenuPolicy(), Qt::ActionsContextMenu);
+    QAction *action = chart.findChild<QAction *>(QStringLiteral("ActExportFigure"));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->text(), QStringLiteral("导出图片…"));
+    dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("curves.svg")), 2, {}});
+    action->trigger();
+    EXPECT_EQ(dialogs.savesSeen.back().FileName, datedFileName(QStringLiteral("FigQX_")));
+    const test::SvgFacts svg = test::readSvg(read(dir.filePath(QStringLiteral("curves.svg"))));
+    ASSERT_TRUE(svg.wellFormed);
+    const QString texts = svg.texts.join(QLatin1Char(' '));
+    EXPECT_TRUE(texts.contains(listText(0)) && texts.contains(listText(1))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("F / counts"))) << texts.toStdString();
+    EXPECT_TRUE(dialogs.errors.empty());
+    // The specified controls are untouched: the page still has its one picture button.
+    EXPECT_EQ(ui->BtnSavePic->text(), QStringLiteral("图片保存"));
 }
 
 TEST_F(JipPageTest, AFailedSaveSaysSoInChineseAndWritesNothing)
@@ -591,4 +771,12 @@ TEST_F(JipPageTest, OpeningAnotherFileClearsTheTableAndTheJipPage)
     dialogs.saveAnswers.push_back({jip, 0, {}});
     page().BtnSaveJipClick();
     EXPECT_EQ(read(jip).count('\n'), 1) << read(jip).constData();
+
+    // The new file's lines are saved as the new file's.
+    tick(0, true);
+    dialogs.saveAnswers.push_back({jip, 0, {}});
+    page().BtnSaveJipClick();
+    const QStringList lines = csvLines(QString::fromUtf8(read(jip)));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("OTHER0001,other.bin,"))) << lines[1].toStdString();
 }
