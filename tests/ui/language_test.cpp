@@ -173,7 +173,7 @@ std::vector<QString> everyMessage()
         m.push_back(openFailureText(f));
     }
     const Failure written{FailureCode::WriteFailed, QStringLiteral("/tmp/jip.csv"), EACCES, {}};
-    m.push_back(jipTableNotSavedText(written));
+    m.push_back(jipTableNotSavedText(failureText(written)));
     m.push_back(vtPictureNotSavedText(failureText(written)));
     m.push_back(radarPictureNotSavedText(failureText(written)));
     m.push_back(pictureNotEncodedText(QStringLiteral("/tmp/chart.bmp")));
