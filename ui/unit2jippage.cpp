@@ -4,6 +4,7 @@
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
 #include "ui/columnfit.h"
+#include "ui/jipgroupview.h"
 #include "data/filewrite.h"
 #include "data/messages.h"
 #include "data/record.h"
@@ -21,6 +22,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -138,7 +140,14 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("TabSheetJip"));
-    auto *page = new QVBoxLayout(this);
+    // The lines one by one, or as treatment groups.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_views = new QTabWidget(this);
+    m_views->setObjectName(QStringLiteral("JipViews"));
+    outer->addWidget(m_views);
+    auto *perLine = new QWidget(m_views);
+    auto *page = new QVBoxLayout(perLine);
     page->setContentsMargins(4, 4, 4, 4);
 
     auto *top = new QHBoxLayout;
@@ -228,6 +237,9 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     split->setStretchFactor(1, 2);
     split->setSizes({150, 300});
     page->addWidget(split, 1);
+    m_views->addTab(perLine, tr("逐条"));
+    m_groupView = new JipGroupView(m_state, m_model, m_dialogs, m_views);
+    m_views->addTab(m_groupView, tr("组"));
 
     connect(m_controlBox, &QComboBox::activated, this,
             [this](int index) { chooseControl(m_controlBox->itemData(index).toInt()); });

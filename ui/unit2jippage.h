@@ -18,10 +18,12 @@ class QButtonGroup;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableView;
 
 namespace corvane {
 
+class JipGroupView;
 class JipTableModel;
 class RadarChart;
 class VtChart;
@@ -58,6 +60,9 @@ public:
     QComboBox *curveBox() const { return m_curveBox; }
     VtChart &vtChart() const { return *m_vtChart; }
     RadarChart &radarChart() const { return *m_radar; }
+    // The "组" view: the ticked lines as treatment groups against a control.
+    JipGroupView &groupView() const { return *m_groupView; }
+    QTabWidget *views() const { return m_views; }
 
     void BtnSaveJipClick();
     void BtnSaveVtClick();
@@ -99,6 +104,8 @@ private:
     JipTableModel *m_tableModel = nullptr;
     VtChart *m_vtChart = nullptr;
     RadarChart *m_radar = nullptr;
+    QTabWidget *m_views = nullptr;
+    JipGroupView *m_groupView = nullptr;
 };
 
 } // namespace corvane
