@@ -146,8 +146,8 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     m_views = new QTabWidget(this);
     m_views->setObjectName(QStringLiteral("JipViews"));
     outer->addWidget(m_views);
-    auto *perLine = new QWidget(m_views);
-    auto *page = new QVBoxLayout(perLine);
+    m_perLine = new QWidget(m_views);
+    auto *page = new QVBoxLayout(m_perLine);
     page->setContentsMargins(4, 4, 4, 4);
 
     auto *top = new QHBoxLayout;
@@ -237,7 +237,7 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     split->setStretchFactor(1, 2);
     split->setSizes({150, 300});
     page->addWidget(split, 1);
-    m_views->addTab(perLine, tr("逐条"));
+    m_views->addTab(m_perLine, tr("逐条"));
     m_groupView = new JipGroupView(m_state, m_model, m_dialogs, m_views);
     m_views->addTab(m_groupView, tr("组"));
 
@@ -256,6 +256,10 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, SaveDialogState &dia
     connect(saveVt, &QPushButton::clicked, this, &JipPage::BtnSaveVtClick);
     connect(saveRadar, &QPushButton::clicked, this, &JipPage::BtnSaveRadarClick);
     connect(&m_model, &ViewerModel::changed, this, &JipPage::refresh);
+    connect(m_views, &QTabWidget::currentChanged, this, [this] {
+        if (m_stale && m_perLine->isVisible())
+            showAll();
+    });
     m_model.chooseKTime(rememberedKTime());
 
     showAll();
@@ -272,7 +276,7 @@ void JipPage::chooseKTime(KTime k)
 void JipPage::refresh()
 {
     // The comparison is built again only when the ticked lines, their colours or the
-    // K time changed; the widgets wait while the page is hidden, so ticking on another page
+    // K time changed; the widgets wait while the page or its per-line tab is hidden, so ticking elsewhere
     // costs little here.
     const ViewState &view = m_model.state();
     std::vector<RecordEntry> entries = m_model.tickedEntries();
@@ -298,7 +302,7 @@ void JipPage::refresh()
     }
     const auto at = std::find(m_lines.begin(), m_lines.end(), m_shown.controlLine);
     m_cmp.setControl(at == m_lines.end() ? -1 : int(at - m_lines.begin()));
-    if (!isVisible()) {
+    if (!m_perLine->isVisible()) {
         m_stale = true;
         return;
     }

@@ -105,6 +105,7 @@ private:
     VtChart *m_vtChart = nullptr;
     RadarChart *m_radar = nullptr;
     QTabWidget *m_views = nullptr;
+    QWidget *m_perLine = nullptr;  // the lines one by one: the first tab
     JipGroupView *m_groupView = nullptr;
 };
 

@@ -45,14 +45,21 @@ const GroupTable &GroupViewModel::table()
     for (int g = 0; g < int(k); ++g)
         if (g != m_state.control)
             t.order.push_back(g);
-    TreatmentData data;
-    data.ensureGroups(k);
-    for (size_t at = 0; at < t.order.size(); ++at)
-        for (int line : m_state.members[size_t(t.order[at])])
-            data.add(at, m_buffer, m_index[size_t(line)].offset, m_state.kTime);
-    t.values = data.values();
-    // The control is first in `order`; without groups there is nothing to test against.
-    t.results = compareTreatments(data, k > 0 ? 0 : 1, kAlpha);
+    if (!m_data) {
+        m_data.emplace();
+        m_data->ensureGroups(k);
+        for (size_t g = 0; g < k; ++g)
+            for (int line : m_state.members[g])
+                m_data->add(g, m_buffer, m_index[size_t(line)].offset, m_state.kTime);
+    }
+    t.values.resize(m_data->values().size());
+    for (size_t p = 0; p < t.values.size(); ++p)
+        for (int g : t.order)
+            t.values[p].push_back(m_data->values()[p][size_t(g)]);
+    // The control is first in `order`.
+    t.results.reserve(t.values.size());
+    for (const std::vector<GroupValues> &groups : t.values)
+        t.results.push_back(compareGroups(groups, 0, kAlpha));
     m_table = std::move(t);
     return *m_table;
 }
@@ -76,7 +83,10 @@ void GroupViewModel::sheetLoaded(const SampleSheet &sheet, const QString &name)
 void GroupViewModel::chooseControl(const QString &group)
 {
     m_wantedControl = group;
-    regroup();
+    const int before = m_state.control;
+    placeControl();
+    if (m_state.control != before)
+        m_table.reset();
     publish();
 }
 
@@ -115,6 +125,7 @@ void GroupViewModel::regroup()
     s.unknownNumbers.clear();
     s.sheetWarnings.clear();
     m_table.reset();
+    m_data.reset();
 
     GroupList groups;
     std::vector<std::vector<int>> members;
@@ -158,8 +169,14 @@ void GroupViewModel::regroup()
     s.groups = groups.names();
     s.members = std::move(members);
 
-    // As compare chooses: the one CK, 对照 or control; failing that, the first group, so
-    // the table always has its tests and letters.
+    placeControl();
+}
+
+// The user's control while its group exists; else as compare chooses: the one CK, 对照
+// or control; failing that, the first group, so the table always has its tests and letters.
+void GroupViewModel::placeControl()
+{
+    GroupViewState &s = m_state;
     s.control = -1;
     const auto wanted = std::find(s.groups.begin(), s.groups.end(), m_wantedControl);
     if (!m_wantedControl.isEmpty() && wanted != s.groups.end())

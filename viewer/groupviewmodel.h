@@ -7,6 +7,7 @@
 // statistics of the groups it computes when a view asks for them. No widget.
 #include "analysis/jiptest.h"
 #include "analysis/statistics.h"
+#include "analysis/treatmentdata.h"
 #include "data/measurementbuffer.h"
 #include "data/recordindex.h"
 #include "data/samplesheet.h"
@@ -87,6 +88,7 @@ signals:
 private:
     void viewerChanged();
     void regroup();
+    void placeControl();
     void publish();
 
     const MeasurementBuffer &m_buffer;
@@ -96,6 +98,9 @@ private:
     SampleSheet m_sheet;
     QString m_wantedControl;    // the user's choice; empty: the default
     GroupViewState m_state;
+    // Every parameter of every group in `groups` order: only the members and K change it,
+    // so another control costs the tests alone.
+    std::optional<TreatmentData> m_data;
     std::optional<GroupTable> m_table;
 };
 
