@@ -45,6 +45,13 @@ public:
         if (!m_rows.empty())
             emit dataChanged(index(0, 0), index(rowCount() - 1, kGroupTableColumns - 1), {Qt::BackgroundRole});
     }
+    int firstRowOf(int parameter) const
+    {
+        for (size_t r = 0; r < m_rows.size(); ++r)
+            if (m_rows[r].parameter == parameter)
+                return int(r);
+        return -1;
+    }
     int parameterOf(int row) const { return row >= 0 && size_t(row) < m_rows.size() ? m_rows[size_t(row)].parameter : -1; }
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -211,6 +218,7 @@ void JipGroupView::showAll()
     // The table shows every parameter: only the groups, the control and K change it.
     const bool groupsChanged = !m_tableShown || s.groups != m_shown.groups || s.members != m_shown.members
                                || s.control != m_shown.control || s.kTime != m_shown.kTime;
+    const bool parameterChanged = !m_tableShown || s.parameter != m_shown.parameter;
     m_shown = s;
     fillBoxes();
     showNotes();
@@ -219,6 +227,10 @@ void JipGroupView::showAll()
         m_tableShown = true;
     }
     m_tableModel->setChosen(s.parameter);
+    // A parameter chosen in the box brings its rows into sight.
+    if (parameterChanged || groupsChanged)
+        if (const int row = m_tableModel->firstRowOf(s.parameter); row >= 0)
+            m_table->scrollTo(m_tableModel->index(row, 0), QAbstractItemView::EnsureVisible);
     m_figure->setFigure(figure());
     m_saveButton->setEnabled(!s.groups.empty());
 }

@@ -6,6 +6,7 @@
 #include "sim/synthetic.h"
 #include "support/figurefiles.h"
 #include "support/scripteddialogs.h"
+#include "ui/jipgrouptable.h"
 #include "ui/jipgroupview.h"
 #include "ui/unit2jippage.h"
 #include "ui/windows.h"
@@ -274,4 +275,26 @@ TEST_F(JipGroupViewTest, SavesTheChosenParametersFigure)
     EXPECT_DOUBLE_EQ(test::svgMm(svg.width), 90.0);
     for (const char *t : {"CK (control)", "T1", "T2", "a", "b", "Fm / counts"})
         EXPECT_TRUE(svg.texts.contains(QString::fromUtf8(t))) << t << " in " << svg.texts.join('|').toStdString();
+}
+
+TEST(JipGroupTable, ValueAndPTexts)
+{
+    const struct
+    {
+        std::optional<double> value;
+        const char *text, *p;
+    } cases[] = {
+        {std::nullopt, "", ""},
+        {0.80421, "0.8042", "0.804"},
+        {-0.00004, "0.0000", "< 0.001"},  // no "-0.0000"
+        {0.00099, "0.0010", "< 0.001"},
+        {0.001, "0.0010", "0.001"},
+        {2133.3, "2133", "2133.300"},
+        {-101.66, "-101.7", "< 0.001"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(groupValueText(c.value), QString::fromUtf8(c.text));
+        EXPECT_EQ(groupPText(c.value), QString::fromUtf8(c.p));
+    }
 }
