@@ -84,10 +84,9 @@ std::vector<GroupTableRow> groupTableRows(const GroupViewState &state, const Gro
             const GroupComparison &c = table.results[p][at];
             const int g = table.order[at];
             QString group = state.groups[size_t(g)];
-            const QString marker = QCoreApplication::translate(kContext, "（对照）");
             // A control already named so needs no second mark.
-            if (g == state.control && marker.mid(1, marker.size() - 2) != group)
-                group += marker;
+            if (g == state.control && group != QCoreApplication::translate(kContext, "对照"))
+                group += QCoreApplication::translate(kContext, "（对照）");
             QString n = QString::number(c.describe.n);
             // Absent values are left out of n; the table says how many.
             if (c.absent > 0)

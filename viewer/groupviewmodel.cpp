@@ -22,6 +22,12 @@ GroupViewModel::GroupViewModel(const MeasurementBuffer &buffer, const RecordInde
 {
     m_state.parameter = defaultParameter();
     connect(&viewer, &ViewerModel::changed, this, &GroupViewModel::viewerChanged);
+    // A new list may hold other numbers even with nothing ticked before or after.
+    connect(&viewer, &ViewerModel::modelReset, this, [this] {
+        m_ticked = m_viewer.state().ticked;
+        regroup();
+        publish();
+    });
     m_ticked = viewer.state().ticked;
     m_state.kTime = viewer.state().jip.kTime;
     regroup();

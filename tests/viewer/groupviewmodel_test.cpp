@@ -52,7 +52,7 @@ SampleSheet sheet(std::vector<std::pair<uint16_t, const char *>> rows, QStringLi
 
 struct Request
 {
-    enum Kind { Tick, Untick, Source, Sheet, Control, Parameter, Dots, KTime300, Rebuilt } kind;
+    enum Kind { Tick, Untick, Source, Sheet, Control, Parameter, Dots, KTime300, Rebuilt, Rebuilt3 } kind;
     int arg = 0;
     const char *text = "";
 };
@@ -120,6 +120,13 @@ TEST(GroupViewModel, GroupRules)
          {{R::Tick, 0}, {R::Parameter, 2}, {R::Parameter, 9999}, {R::Dots}, {R::KTime300}},
          {.groups = {CK}, .members = {{0}}, .control = 0, .parameter = 2, .style = GroupChartStyle::Dots,
           .kTime = KTime::At300us}},
+        {"a shorter list: the sheet's numbers are checked against it",
+         {{R::Sheet}, {R::Rebuilt3}},
+         {.source = GroupSource::Sheet,
+          .sheetName = QStringLiteral("plots.csv"),
+          .parameter = kFvFm,
+          .unknownNumbers = {QStringLiteral("4"), QStringLiteral("7")},
+          .sheetWarnings = {QStringLiteral("line 7: …")}}},
         {"a new list leaves no groups",
          {{R::Tick, 0}, {R::Tick, 2}, {R::Rebuilt}},
          {.parameter = kFvFm}},
@@ -141,6 +148,7 @@ TEST(GroupViewModel, GroupRules)
             case R::Dots: model.chooseStyle(GroupChartStyle::Dots); break;
             case R::KTime300: viewer.chooseKTime(KTime::At300us); break;
             case R::Rebuilt: viewer.listRebuilt(6); break;
+            case R::Rebuilt3: viewer.listRebuilt(3); break;
             }
         }
         EXPECT_EQ(model.state().groups, c.state.groups);
