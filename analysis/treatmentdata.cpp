@@ -59,7 +59,7 @@ void TreatmentData::ensureGroups(size_t groups)
             v.resize(groups);
 }
 
-void TreatmentData::add(size_t group, const MeasurementBuffer &buffer, uint32_t headerOffset)
+void TreatmentData::add(size_t group, const MeasurementBuffer &buffer, uint32_t headerOffset, KTime k)
 {
     ensureGroups(group + 1);
     auto put = [&](size_t param, const std::optional<double> &v) {
@@ -69,7 +69,7 @@ void TreatmentData::add(size_t group, const MeasurementBuffer &buffer, uint32_t 
         else
             ++g.absent;
     };
-    const JipSet jip = jipTest(buffer, headerOffset);
+    const JipSet jip = jipTest(buffer, headerOffset, k);
     for (size_t p = 0; p < jip.values.size(); ++p)
         put(p, jip.values[p]);
     const std::optional<QuenchValues> q = quenchSet(buffer, headerOffset);

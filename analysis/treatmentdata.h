@@ -2,6 +2,7 @@
 #pragma once
 // Every compared parameter of every measurement, gathered per treatment group, and the
 // groups compared parameter by parameter (analysis/statistics).
+#include "analysis/jiptest.h"
 #include "analysis/statistics.h"
 #include "data/measurementbuffer.h"
 
@@ -27,8 +28,8 @@ class TreatmentData
 public:
     TreatmentData();
     // Adds the record at headerOffset to `group`, counting each parameter its kind
-    // defines: the value, or one more absent.
-    void add(size_t group, const MeasurementBuffer &buffer, uint32_t headerOffset);
+    // defines: the value, or one more absent. `k` is where the JIP-test reads FK.
+    void add(size_t group, const MeasurementBuffer &buffer, uint32_t headerOffset, KTime k = KTime::At270us);
     // [parameter][group], in comparedParams() order; `groups` wide at least.
     const std::vector<std::vector<GroupValues>> &values() const { return m_values; }
     void ensureGroups(size_t groups);

@@ -7,12 +7,14 @@
 #include "data/appstate.h"
 #include "sim/simulatedbackend.h"
 #include "sim/simulatedinstrument.h"
+#include "ui/jipgroupview.h"
 #include "ui/languagechoice.h"
 #include "ui/unit2jippage.h"
 #include "ui/windows.h"
 #include "ui_Unit1.h"
 #include "ui_Unit2.h"
 
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QListWidget>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +41,7 @@ const Shot kShots[] = {
     {"curves", {0, 1, 2, 3, 4}, 0},
     {"table", {0, 1, 2, 3, 4, 5, 6}, 1},
     {"jip", {0, 1, 2, 3, 4}, 2},
+    {"groups", {0, 1, 2, 3, 4, 5, 6}, 2},
 };
 
 // Runs `then` once `done` holds, checking every 50 ms.
@@ -77,7 +81,7 @@ int main(int argc, char **argv)
         if (wanted == QLatin1String(s.name))
             shot = &s;
     if (!shot || argc != 3) {
-        std::fputs("usage: corvane-screenshots transfer|curves|table|jip FILE.bin\n", stderr);
+        std::fputs("usage: corvane-screenshots transfer|curves|table|jip|groups FILE.bin\n", stderr);
         return 2;
     }
     QString error;
@@ -115,6 +119,17 @@ int main(int argc, char **argv)
                 viewer.PageControl1->setCurrentIndex(shot->page);
                 if (shot->page == 2)
                     windows.form2.jipPage().chooseControl(shot->ticked.front());
+                if (shot->name == std::string_view("groups")) {
+                    // The sample data's three kinds of record as three treatments, as a
+                    // loaded sample sheet assigns them.
+                    JipGroupView &groups = windows.form2.jipPage().groupView();
+                    windows.form2.jipPage().views()->setCurrentWidget(&groups);
+                    SampleSheet sheet;
+                    const char *names[] = {"对照", "对照", "对照", "干旱", "干旱", "盐胁迫", "盐胁迫"};
+                    for (int i = 0; i < 7; ++i)
+                        sheet.rows.push_back({uint16_t(i + 1), QString::fromUtf8(names[i]), i + 2});
+                    groups.model().sheetLoaded(sheet, QStringLiteral("样品表.csv"));
+                }
                 ready(windows.form2);
             });
         });

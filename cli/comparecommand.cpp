@@ -15,12 +15,6 @@
 #include "data/messages.h"
 #include "data/samplesheet.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <map>
 
 namespace corvane::cli {
@@ -131,17 +125,8 @@ struct SheetGroups
 
 QString loadSheet(const QString &path, SheetGroups &out)
 {
-    // By its bytes, as the data files are, so a GBK-named sheet opens too.
-    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    const int openError = errno;
-    QFile f;
-    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        return QStringLiteral("%1: %2").arg(displayName(path), systemReasonText(fd < 0 ? openError : EIO));
-    }
-    if (QString e = parseSampleSheet(f.readAll(), out.sheet); !e.isEmpty())
-        return QStringLiteral("%1: %2").arg(displayName(path), e);
+    if (QString e = loadSampleSheet(path, out.sheet); !e.isEmpty())
+        return e;
     for (size_t r = 0; r < out.sheet.rows.size(); ++r)
         out.byNumber[out.sheet.rows[r].number] = r;
     out.used.assign(out.sheet.rows.size(), false);

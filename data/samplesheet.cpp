@@ -2,11 +2,18 @@
 #include "data/samplesheet.h"
 
 #include "data/csvtable.h"
+#include "data/filename.h"
 #include "data/gbk.h"
+#include "data/messages.h"
+
+#include <QFile>
 
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -77,6 +84,22 @@ QString parseSampleSheet(QByteArrayView bytes, SampleSheet &out)
         seen.emplace(uint16_t(number), out.rows.size());
         out.rows.push_back({uint16_t(number), group, line});
     }
+    return {};
+}
+
+QString loadSampleSheet(const QString &path, SampleSheet &out)
+{
+    out = {};
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int openError = errno;
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return QStringLiteral("%1: %2").arg(displayName(path), systemReasonText(fd < 0 ? openError : EIO));
+    }
+    if (QString e = parseSampleSheet(f.readAll(), out); !e.isEmpty())
+        return QStringLiteral("%1: %2").arg(displayName(path), e);
     return {};
 }
 

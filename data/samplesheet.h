@@ -34,4 +34,8 @@ QString sampleSheetText(QByteArrayView bytes);
 // `number` or `group` column, or one number given two groups.
 QString parseSampleSheet(QByteArrayView bytes, SampleSheet &out);
 
+// Reads and parses the sheet at `path` (opened by its bytes, so a GBK-named sheet opens
+// too). Returns "name: reason" when it cannot be read or used.
+QString loadSampleSheet(const QString &path, SampleSheet &out);
+
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
 #include "ui/columnfit.h"
+#include "ui/jipgroupview.h"
 #include "data/record.h"
 #include "data/recordtext.h"
 
@@ -19,6 +20,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -136,7 +138,14 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &export
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("TabSheetJip"));
-    auto *page = new QVBoxLayout(this);
+    // The lines one by one, or as treatment groups.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_views = new QTabWidget(this);
+    m_views->setObjectName(QStringLiteral("JipViews"));
+    outer->addWidget(m_views);
+    m_perLine = new QWidget(m_views);
+    auto *page = new QVBoxLayout(m_perLine);
     page->setContentsMargins(4, 4, 4, 4);
 
     auto *top = new QHBoxLayout;
@@ -230,6 +239,9 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &export
     split->setStretchFactor(1, 2);
     split->setSizes({150, 300});
     page->addWidget(split, 1);
+    m_views->addTab(m_perLine, tr("逐条"));
+    m_groupView = new JipGroupView(m_state, m_model, m_dialogs, m_views);
+    m_views->addTab(m_groupView, tr("组"));
 
     connect(m_controlBox, &QComboBox::activated, this,
             [this](int index) { chooseControl(m_controlBox->itemData(index).toInt()); });
@@ -248,6 +260,10 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &export
     connect(exportVt, &QPushButton::clicked, this, &JipPage::BtnExportVtClick);
     connect(m_exportRadar, &QPushButton::clicked, this, &JipPage::BtnExportRadarClick);
     connect(&m_model, &ViewerModel::changed, this, &JipPage::refresh);
+    connect(m_views, &QTabWidget::currentChanged, this, [this] {
+        if (m_stale && m_perLine->isVisible())
+            showAll();
+    });
     m_model.chooseKTime(rememberedKTime());
 
     showAll();
@@ -264,7 +280,7 @@ void JipPage::chooseKTime(KTime k)
 void JipPage::refresh()
 {
     // The comparison is built again only when the ticked lines, their colours or the
-    // K time changed; the widgets wait while the page is hidden, so ticking on another page
+    // K time changed; the widgets wait while the page or its per-line tab is hidden, so ticking elsewhere
     // costs little here.
     const ViewState &view = m_model.state();
     std::vector<RecordEntry> entries = m_model.tickedEntries();
@@ -290,7 +306,7 @@ void JipPage::refresh()
     }
     const auto at = std::find(m_lines.begin(), m_lines.end(), m_shown.controlLine);
     m_cmp.setControl(at == m_lines.end() ? -1 : int(at - m_lines.begin()));
-    if (!isVisible()) {
+    if (!m_perLine->isVisible()) {
         m_stale = true;
         return;
     }

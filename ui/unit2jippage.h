@@ -21,10 +21,12 @@ class QButtonGroup;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableView;
 
 namespace corvane {
 
+class JipGroupView;
 class JipTableModel;
 class RadarChart;
 class VtChart;
@@ -61,6 +63,9 @@ public:
     QComboBox *curveBox() const { return m_curveBox; }
     VtChart &vtChart() const { return *m_vtChart; }
     RadarChart &radarChart() const { return *m_radar; }
+    // The "组" view: the ticked lines as treatment groups against a control.
+    JipGroupView &groupView() const { return *m_groupView; }
+    QTabWidget *views() const { return m_views; }
 
     // The data file the lines come from, named in the saved tables (jippagesaves.cpp).
     void setDataFile(const QString &name) { m_dataFile = name; }
@@ -113,6 +118,9 @@ private:
     VtChart *m_vtChart = nullptr;
     RadarChart *m_radar = nullptr;
     QPushButton *m_exportRadar = nullptr;
+    QTabWidget *m_views = nullptr;
+    QWidget *m_perLine = nullptr;  // the lines one by one: the first tab
+    JipGroupView *m_groupView = nullptr;
 };
 
 } // namespace corvane

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/jipgrouptable.h"
+
+#include "analysis/treatmentdata.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace corvane {
+
+namespace {
+
+const char kContext[] = "corvane::JipGroupTable";
+
+QString fromView(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
+
+QStringList groupTableHeaders()
+{
+    return {QCoreApplication::translate(kContext, "参数"),     QCoreApplication::translate(kContext, "组"),
+            QStringLiteral("n"),                                QCoreApplication::translate(kContext, "均值 ± SD"),
+            QCoreApplication::translate(kContext, "与对照之差"), QCoreApplication::translate(kContext, "p（Holm）"),
+            QCoreApplication::translate(kContext, "字母")};
+}
+
+QString groupParamName(int parameter)
+{
+    const std::vector<ComparedParam> &params = comparedParams();
+    if (parameter < 0 || size_t(parameter) >= params.size())
+        return {};
+    QString name = fromView(params[size_t(parameter)].name);
+    for (const auto &[ascii, greek] : {std::pair{"phi", "φ"}, {"psi", "ψ"}, {"delta", "δ"}})
+        if (name.startsWith(QLatin1String(ascii)))
+            return QString::fromUtf8(greek) + name.mid(qsizetype(std::strlen(ascii)));
+    return name;
+}
+
+QString groupParamLabel(int parameter)
+{
+    const std::vector<ComparedParam> &params = comparedParams();
+    if (parameter < 0 || size_t(parameter) >= params.size())
+        return {};
+    const std::string_view unit = params[size_t(parameter)].unit;
+    return unit.empty() ? groupParamName(parameter) : groupParamName(parameter) + QStringLiteral(" (") + fromView(unit) + QLatin1Char(')');
+}
+
+QString groupValueText(const std::optional<double> &value)
+{
+    if (!value || !std::isfinite(*value))
+        return {};
+    const double v = *value;
+    const int magnitude = v == 0.0 ? 0 : int(std::floor(std::log10(std::abs(v))));
+    const int decimals = std::clamp(3 - magnitude, 0, 4);
+    QString text = QString::number(v, 'f', decimals);
+    // "-0.000" reads as a negative value that is not there.
+    if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QString::number(0.0, 'f', decimals))
+        text.remove(0, 1);
+    return text;
+}
+
+QString groupPText(const std::optional<double> &p)
+{
+    if (!p || !std::isfinite(*p))
+        return {};
+    // A p rounded to 0.000 would read as impossible certainty.
+    if (*p < 0.001)
+        return QStringLiteral("< 0.001");
+    return QString::number(*p, 'f', 3);
+}
+
+std::vector<GroupTableRow> groupTableRows(const GroupViewState &state, const GroupTable &table)
+{
+    std::vector<GroupTableRow> rows;
+    rows.reserve(table.results.size() * table.order.size());
+    for (size_t p = 0; p < table.results.size(); ++p) {
+        for (size_t at = 0; at < table.order.size() && at < table.results[p].size(); ++at) {
+            const GroupComparison &c = table.results[p][at];
+            const int g = table.order[at];
+            QString group = state.groups[size_t(g)];
+            // A control already named so needs no second mark.
+            if (g == state.control && group != QCoreApplication::translate(kContext, "对照"))
+                group += QCoreApplication::translate(kContext, "（对照）");
+            QString n = QString::number(c.describe.n);
+            // Absent values are left out of n; the table says how many.
+            if (c.absent > 0)
+                n += QCoreApplication::translate(kContext, "（缺 %1）").arg(c.absent);
+            QString meanSd = groupValueText(c.describe.mean);
+            if (c.describe.sd)
+                meanSd += QStringLiteral(" ± ") + groupValueText(c.describe.sd);
+            rows.push_back({int(p),
+                            {at == 0 ? groupParamLabel(int(p)) : QString(), group, n, meanSd, groupValueText(c.diff),
+                             groupPText(c.pAdj), QString::fromStdString(c.letter)}});
+        }
+    }
+    return rows;
+}
+
+} // namespace corvane
