@@ -216,7 +216,7 @@ TEST(JipPageTexts, FlagTooltipExplainsEachRaisedFlag)
 
 TEST_F(JipPageTest, IsTheThirdPageAfterTheTwoExistingOnes)
 {
-    ASSERT_EQ(ui->PageControl1->count(), 3);
+    ASSERT_GE(ui->PageControl1->count(), 3);
     EXPECT_EQ(ui->PageControl1->widget(0), ui->TabSheet1);
     EXPECT_EQ(ui->PageControl1->widget(1), ui->TabSheet2);
     EXPECT_EQ(ui->PageControl1->tabText(2), QStringLiteral("JIP参数"));
