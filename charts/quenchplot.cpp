@@ -65,7 +65,7 @@ void fillQuenchChart(ChartModel &chart, const QuenchPlot &plot, const QString &t
         ChartSeries &s = chart.CurvePool[i];
         s.clear();
         // Steps are single measurements: straight lines between them, each one marked.
-        s.smoothed = false;
+        s.straight = true;
         s.dotted = false;
         s.lineWidth = 2;
         s.marker = MarkerStyle::Circle;

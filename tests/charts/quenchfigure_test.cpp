@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quenching page's plot and figure from runs with known pulse maxima.
+#include "charts/curvechart.h"
+#include "charts/plotmapping.h"
 #include "charts/quenchfigure.h"
 #include "sim/synthetic.h"
+
+#include <QtCharts/QChart>
 
 #include <gtest/gtest.h>
 
@@ -197,11 +201,41 @@ TEST(QuenchPlot, FillsTheChartPoolInTheLinesColours)
         }
         ASSERT_EQ(s.points.size(), 3u) << i;
         EXPECT_EQ(s.marker, MarkerStyle::Circle);
-        EXPECT_FALSE(s.smoothed);
+        EXPECT_TRUE(s.straight) << "every step on the line, not the pool's Bézier";
         for (size_t k = 0; k < 3; ++k) {
             EXPECT_EQ(s.points[k].colour, r.lines[i].colour);
             EXPECT_EQ(s.points[k].x, plot.curves[i].points[k].x());
             EXPECT_EQ(s.points[k].y, plot.curves[i].points[k].y());
         }
     }
+}
+
+// The pool's Bézier draws no line past its last group of three points: the steps are
+// joined by straight lines up to the last one.
+TEST(QuenchPlot, TheChartJoinsEveryStepUpToTheLast)
+{
+    QuenchPlot plot;
+    plot.axes = {AxisScale::Linear, 0, 60, 0, 1};
+    // Five steps: the Bézier would end at the fourth.
+    plot.curves.push_back({0, QStringLiteral("A"), 0x0000FF, {{0, 0.5}, {10, 0.5}, {20, 0.5}, {30, 0.5}, {40, 0.5}}});
+    CurveChart chart;
+    chart.resize(600, 400);
+    chart.model().createCurvePool();
+    fillQuenchChart(chart.model(), plot, QStringLiteral("NPQ"));
+    const QImage img = chart.renderImage().convertToFormat(QImage::Format_RGB32);
+    const PlotMapping map(chart.chart()->plotArea(), plot.axes);
+    ASSERT_TRUE(map.valid());
+    // Halfway between the fourth and the fifth step, and past the fifth.
+    const auto redNear = [&](double x) {
+        const QPointF c = map.map(x, 0.5);
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QColor p = img.pixelColor(int(c.x()), int(c.y()) + dy);
+            if (p.red() > 200 && p.green() < 80 && p.blue() < 80)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(redNear(15));
+    EXPECT_TRUE(redNear(35)) << "the last step is joined";
+    EXPECT_FALSE(redNear(50)) << "nothing past the last step";
 }
