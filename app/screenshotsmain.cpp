@@ -37,6 +37,8 @@ const Shot kShots[] = {
     {"curves", {0, 1, 2, 3, 4}, 0},
     {"table", {0, 1, 2, 3, 4, 5, 6}, 1},
     {"jip", {0, 1, 2, 3, 4}, 2},
+    // The two pulse-transient runs, and an OJIP record the page leaves out.
+    {"quench", {0, 3, 4}, 3},
 };
 
 // Runs `then` once `done` holds, checking every 50 ms.
@@ -74,7 +76,7 @@ int main(int argc, char **argv)
         if (wanted == QLatin1String(s.name))
             shot = &s;
     if (!shot || argc != 3) {
-        std::fputs("usage: corvane-screenshots transfer|curves|table|jip FILE.bin\n", stderr);
+        std::fputs("usage: corvane-screenshots transfer|curves|table|jip|quench FILE.bin\n", stderr);
         return 2;
     }
     QString error;
