@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -70,8 +69,9 @@ class JipPageTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        // The K choice is remembered in the user's settings: keep the tests' own apart.
-        QStandardPaths::setTestModeEnabled(true);
+        // The K choice is remembered in the user's settings, which the test entry puts in a
+        // configuration of the process's own: start from none. (Qt's test mode would share
+        // one file among the cases ctest runs side by side.)
         QSettings(QStringLiteral("corvane"), QStringLiteral("corvane")).clear();
     }
 

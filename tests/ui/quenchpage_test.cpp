@@ -17,8 +17,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -73,13 +71,7 @@ DataBuilder quenchFile()
 class QuenchPageTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The figure options are remembered in the user's settings: keep the tests' own apart.
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("corvane"), QStringLiteral("corvane")).clear();
-    }
-
+    // The figure options remembered go to the process's own configuration (the test entry's).
     void SetUp() override { w.enterWithUpload(quenchFile()); }
 
     QuenchPage &page() { return w.form().quenchPage(); }
