@@ -42,6 +42,8 @@ const Shot kShots[] = {
     {"table", {0, 1, 2, 3, 4, 5, 6}, 1},
     {"jip", {0, 1, 2, 3, 4}, 2},
     {"groups", {0, 1, 2, 3, 4, 5, 6}, 2},
+    // The two pulse-transient runs, and an OJIP record the page leaves out.
+    {"quench", {0, 3, 4}, 3},
 };
 
 // Runs `then` once `done` holds, checking every 50 ms.
@@ -81,7 +83,7 @@ int main(int argc, char **argv)
         if (wanted == QLatin1String(s.name))
             shot = &s;
     if (!shot || argc != 3) {
-        std::fputs("usage: corvane-screenshots transfer|curves|table|jip|groups FILE.bin\n", stderr);
+        std::fputs("usage: corvane-screenshots transfer|curves|table|jip|groups|quench FILE.bin\n", stderr);
         return 2;
     }
     QString error;

@@ -23,6 +23,10 @@ struct ChartSeries
     int markerSize = 0;    // crosses 4, small circles 2: the layer turns it into pixels
     int lineWidth = 2;
     bool smoothed = false; // cubic Bézier through every third point
+    // A pool series drawn as straight lines through every point instead of the pool's
+    // Bézier, which leaves out the points after its last group of three: for a few
+    // separate measurements (the quenching steps) rather than a dense curve.
+    bool straight = false;
     bool dotted = false;
 
     void clear() { points.clear(); }

@@ -68,8 +68,14 @@ void CurveLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     for (const ChartSeries &s : m_model.CurvePool) {
         if (s.points.empty())
             continue;
-        mapPoints(s);
-        paintSmoothed(p, s);
+        if (s.straight) {
+            paintLine(p, s);
+            if (s.points.size() < 2)
+                mapPoints(s);  // no line, yet its one marker
+        } else {
+            mapPoints(s);
+            paintSmoothed(p, s);
+        }
         paintMarkers(p, s);
     }
     p.restore();

@@ -64,6 +64,8 @@ public:
     const class ParameterTableModel &gridModel() const { return *m_gridModel; }
     // The third page, "JIP参数" (unit2jippage.cpp), refreshed with the table.
     class JipPage &jipPage() const { return *m_jipPage; }
+    // The fourth page, "淬灭分析" (unit2quenchpage.cpp).
+    class QuenchPage &quenchPage() const { return *m_quenchPage; }
 
     // ---- chart and view selection (unit2chart.cpp) ----
     void createCurvePool();
@@ -124,6 +126,7 @@ private:
     // ---- parameter table state ----
     class ParameterTableModel *m_gridModel = nullptr;  // a child of the window
     class JipPage *m_jipPage = nullptr;                // owned by PageControl1
+    class QuenchPage *m_quenchPage = nullptr;          // owned by PageControl1
 
     // ---- chart state ----
     CurveChart *Chart1 = nullptr;  // inside Chart1Host, which owns it

@@ -239,6 +239,14 @@ void ViewerModel::chooseKTime(KTime k)
     publish();
 }
 
+void ViewerModel::chooseQuenchChart(QuenchChartView view)
+{
+    if (m_state.quench.chart == view)
+        return;
+    m_state.quench.chart = view;
+    publish();
+}
+
 // The control stays while its line stays ticked; the views against it fall back
 // without one.
 void ViewerModel::keepControl()

@@ -1,6 +1,6 @@
 #pragma once
 // The viewer's one model: the list's ticks and colours, the current record, the file
-// and section selectors, the chart's view and the JIP page's choices. It takes the
+// and section selectors, the chart's view and the JIP and quenching pages' choices. It takes the
 // user's requests, applies the viewer's rules and publishes the whole ViewState with
 // changed(). It knows no widget: the window, its pages and `corvane-cli plot` show
 // what it publishes, and its rules are tested on it alone.
@@ -58,6 +58,8 @@ public:
     void chooseTableView(JipTableView view);
     void chooseCurveView(VtView view);
     void chooseKTime(KTime k);
+    // The quenching page's chart: NPQ or Y(II) per step.
+    void chooseQuenchChart(QuenchChartView view);
 
     // ---- what the list shows ----
     int lineCount() const { return int(m_texts.size()); }

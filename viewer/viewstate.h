@@ -1,6 +1,6 @@
 #pragma once
 // Everything the viewer shows, as one value: what each control offers and shows, what
-// the curve chart draws from a clean chart, and the JIP page's choices. The window, its
+// the curve chart draws from a clean chart, and the JIP and quenching pages' choices. The window, its
 // pages and `corvane-cli plot` show a ViewState; none of them keeps rules of its own.
 #include "analysis/jiptest.h"
 #include "viewer/jipviews.h"
@@ -93,12 +93,25 @@ struct JipView
     bool operator==(const JipView &) const = default;
 };
 
+// What the quenching page's chart draws per step: NPQ of every ticked pulse-transient or
+// post-steady-state record, or Y(II), which only pulse-transient records have per pulse.
+enum class QuenchChartView : uint8_t { Npq, YII };
+
+// The quenching page's choices. Not tied to lines: they stay over ticks and new lists.
+struct QuenchView
+{
+    QuenchChartView chart = QuenchChartView::Npq;
+
+    bool operator==(const QuenchView &) const = default;
+};
+
 struct ViewState
 {
     std::vector<int> ticked;  // the ticked lines, in list order
     ViewControls controls;
     ChartView chart;
     JipView jip;
+    QuenchView quench;
     uint32_t currentRecord = 0;  // the record chosen last in the file selector
     QString currentRecordName;
 

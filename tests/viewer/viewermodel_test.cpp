@@ -462,3 +462,52 @@ TEST(ViewerModel, IsAListModelOfTheTicks)
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.data(model.index(0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
 }
+
+// The quenching page's chart choice: NPQ until Y(II) is chosen, kept over ticks and new
+// lists (it names a parameter, not a line), and touching nothing else of the state.
+TEST(ViewerModel, QuenchChartChoice)
+{
+    const FourLines f;
+    using R = Request;
+    using Q = QuenchChartView;
+    const struct
+    {
+        const char *what;
+        std::vector<Request> before;  // requests before the choices
+        std::vector<Q> choices;
+        std::vector<Request> after;
+        Q shown;
+    } cases[] = {
+        {"NPQ until something else is chosen", {{R::Tick, 1}}, {}, {}, Q::Npq},
+        {"Y(II) chosen", {{R::Tick, 1}, {R::Tick, 2}}, {Q::YII}, {}, Q::YII},
+        {"Y(II) stays over ticks and unticks", {{R::Tick, 1}}, {Q::YII}, {{R::Tick, 2}, {R::Untick, 1}, {R::Entry, 1}}, Q::YII},
+        {"Y(II) stays over a new list", {{R::Tick, 1}}, {Q::YII}, {{R::Rebuilt}, {R::Tick, 0}}, Q::YII},
+        {"NPQ chosen again", {}, {Q::YII, Q::Npq}, {{R::Tick, 3}}, Q::Npq},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordIndex index = f.index, plainIndex = f.index;
+        ViewerModel model(f.buffer, index), plain(f.buffer, plainIndex);
+        model.listRebuilt(4);
+        plain.listRebuilt(4);
+        for (const Request &r : c.before) {
+            apply(model, r);
+            apply(plain, r);
+        }
+        for (Q q : c.choices) {
+            QSignalSpy changed(&model, &ViewerModel::changed);
+            model.chooseQuenchChart(q);
+            EXPECT_EQ(changed.count(), 1);
+            model.chooseQuenchChart(q);
+            EXPECT_EQ(changed.count(), 1) << "the same choice again publishes nothing";
+        }
+        for (const Request &r : c.after) {
+            apply(model, r);
+            apply(plain, r);
+        }
+        EXPECT_EQ(model.state().quench.chart, c.shown);
+        ViewState expected = plain.state();
+        expected.quench.chart = c.shown;
+        EXPECT_EQ(model.state(), expected);
+    }
+}
