@@ -38,6 +38,8 @@ public:
     virtual void showError(const QString &title, const QString &text) = 0;
     // A yes/no question before data is dropped; true to go on.
     virtual bool confirm(const QString &title, const QString &text) = 0;
+    // The About box (rich text); it closes with Enter or Esc.
+    virtual void showAbout(const QString &title, const QString &text) { (void)title, (void)text; }
 };
 
 // The proposed name of a dated export: prefix + today as "yyyymmdd" (QX_20130219).

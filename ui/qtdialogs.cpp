@@ -134,4 +134,9 @@ bool QtDialogProvider::confirm(const QString &title, const QString &text)
            == QMessageBox::Yes;
 }
 
+void QtDialogProvider::showAbout(const QString &title, const QString &text)
+{
+    QMessageBox::about(m_parent, title, text);
+}
+
 } // namespace corvane

@@ -17,6 +17,7 @@ public:
     bool runColour(uint32_t &colour) override;
     void showError(const QString &title, const QString &text) override;
     bool confirm(const QString &title, const QString &text) override;
+    void showAbout(const QString &title, const QString &text) override;
 
 private:
     // The dialog's choice as the name of the file on the disk; false (after saying why)

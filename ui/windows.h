@@ -3,6 +3,7 @@
 #include "ui/forms.h"
 #include "ui/qtdialogs.h"
 #include "ui/screenfit.h"
+#include "ui/shortcuts.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
@@ -26,6 +27,7 @@ struct Windows
         new ScreenFit(&form1, form1.size(), form1.pos());
         new ScreenFit(&form2, form2.minimumSize());
         new ScreenFit(&form3, form3.size());
+        installKeyboard(form1, form2, form3, *dialogProvider);
     }
 
     Forms forms;
