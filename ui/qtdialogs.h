@@ -25,7 +25,6 @@ private:
     bool takeChosenName(const QString &fromDialog, const QString &title, QString &name);
 
     QWidget *m_parent;
-    uint32_t m_lastColour = 0;  // the colour dialog opens on the colour chosen last
 };
 
 } // namespace corvane

@@ -28,6 +28,8 @@ struct Windows
         new ScreenFit(&form2, form2.minimumSize());
         new ScreenFit(&form3, form3.size());
         installKeyboard(form1, form2, form3, *dialogProvider);
+        new FileDrop(form2);
+        installRecentFiles(form2);
     }
 
     Forms forms;

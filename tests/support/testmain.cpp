@@ -36,6 +36,9 @@ int main(int argc, char **argv)
     // A completed upload is kept under $XDG_DATA_HOME: never in the home of whoever runs the tests.
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    // Nor are its recent files, folders and colours remembered in that home.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
