@@ -73,4 +73,17 @@ void rememberColour(uint32_t colour)
     programSettings().setValue(kColoursKey, list);
 }
 
+std::optional<QPoint> rememberedPlace(const QString &windowKey)
+{
+    const QVariant v = programSettings().value(QStringLiteral("windows/") + windowKey);
+    if (!v.canConvert<QPoint>() || v.isNull())
+        return std::nullopt;
+    return v.toPoint();
+}
+
+void rememberPlace(const QString &windowKey, QPoint place)
+{
+    programSettings().setValue(QStringLiteral("windows/") + windowKey, place);
+}
+
 } // namespace corvane

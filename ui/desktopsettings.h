@@ -1,11 +1,13 @@
 #pragma once
 // What the program remembers between runs, in $XDG_CONFIG_HOME/corvane/corvane.conf:
 // the recent files, the last folder of each file dialog and the colours chosen.
+#include <QPoint>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -31,5 +33,9 @@ QString saveDialogKey(const QString &proposedName);
 constexpr int kRememberedColours = 16;
 std::vector<uint32_t> rememberedColours();
 void rememberColour(uint32_t colour);
+
+// Where the user last put a window (its frame's top left), by the window's key.
+std::optional<QPoint> rememberedPlace(const QString &windowKey);
+void rememberPlace(const QString &windowKey, QPoint place);
 
 } // namespace corvane

@@ -1,11 +1,13 @@
 #include "ui/screenfit.h"
 
 #include "ui/anchorlayout.h"
+#include "ui/desktopsettings.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -70,6 +72,10 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous())
         fit();
+    // Moved by the user through the window manager; written once the moving stops.
+    if (watched == m_window && event->type() == QEvent::Move && event->spontaneous() && m_placeWrite
+        && m_window->isVisible())
+        m_placeWrite->start();
     return false;
 }
 
@@ -83,7 +89,13 @@ void ScreenFit::fit()
     if (qFuzzyCompare(screen->devicePixelRatio(), 1.0))
         place = m_designedPlace;
     const QMargins frame = frameOf(m_window);
-    const WindowPlacement p = placeWindow(m_designed, frame, screen->availableGeometry(), place);
+    WindowPlacement p = placeWindow(m_designed, frame, screen->availableGeometry(), place);
+    // The user's own place wins where the whole window lies inside the screen there.
+    if (const auto mine = m_placeKey.isEmpty() ? std::nullopt : rememberedPlace(m_placeKey); mine && !p.scrolls) {
+        const WindowPlacement there = placeWindow(m_designed, frame, screen->availableGeometry(), mine);
+        if (there.client.topLeft() - QPoint(frame.left(), frame.top()) == *mine)
+            p = there;
+    }
     if (p.scrolls && !m_scroll)
         wrapInScrollArea();
     if (m_window->isMaximized())
@@ -91,6 +103,15 @@ void ScreenFit::fit()
     m_window->resize(p.client.size());
     // move() places the frame, not the client area.
     m_window->move(p.client.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void ScreenFit::rememberPlaceAs(const QString &key)
+{
+    m_placeKey = key;
+    m_placeWrite = new QTimer(this);
+    m_placeWrite->setSingleShot(true);
+    m_placeWrite->setInterval(500);
+    connect(m_placeWrite, &QTimer::timeout, this, [this] { rememberPlace(m_placeKey, m_window->frameGeometry().topLeft()); });
 }
 
 void ScreenFit::wrapInScrollArea()

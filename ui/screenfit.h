@@ -7,10 +7,12 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <optional>
 
 class QScrollArea;
+class QTimer;
 class QWidget;
 
 namespace corvane {
@@ -36,6 +38,9 @@ public:
 
     // Places the window now, as its next showing would.
     void fit();
+    // Remembers where the user moves the window, under this key, and opens it there
+    // next time (at any scaling) when it lies inside the screen.
+    void rememberPlaceAs(const QString &key);
     // The scroll area the designed layout sits in once it did not fit; null before.
     QScrollArea *scrollArea() const { return m_scroll; }
 
@@ -50,6 +55,8 @@ private:
     QSize m_designed;
     std::optional<QPoint> m_designedPlace;
     QScrollArea *m_scroll = nullptr;
+    QString m_placeKey;
+    QTimer *m_placeWrite = nullptr;
 };
 
 } // namespace corvane

@@ -24,7 +24,7 @@ struct Windows
         qtDialogs.setParent(&form2);
         // Each window opens inside its screen at any scaling; the designed layout
         // scrolls where the screen is too small for it. Owned by the windows.
-        new ScreenFit(&form1, form1.size(), form1.pos());
+        (new ScreenFit(&form1, form1.size(), form1.pos()))->rememberPlaceAs(QStringLiteral("transfer"));
         new ScreenFit(&form2, form2.minimumSize());
         new ScreenFit(&form3, form3.size());
         installKeyboard(form1, form2, form3, *dialogProvider);

@@ -2,6 +2,7 @@
 // The window cases run once on the test suite's screen and again, through CTest, on
 // 1280×800 and 1920×1080 at 100, 150 and 200 % (tests/CMakeLists.txt).
 #include "support/scripteddialogs.h"
+#include "ui/desktopsettings.h"
 #include "ui/screenfit.h"
 #include "ui/windows.h"
 #include "ui_Unit2.h"
@@ -144,4 +145,29 @@ TEST(ScreenFitWindows, ADesignThatDoesNotFitScrollsAndShowsTheFocusedControl)
     QApplication::processEvents();
     const QRect inViewport(w.form2.ui()->BtnOpen->mapTo(scroll->viewport(), QPoint()), w.form2.ui()->BtnOpen->size());
     EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport));
+}
+
+TEST(ScreenFitWindows, TheTransferWindowOpensWhereTheUserLeftItWhenThatIsOnTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char *name;
+        QPoint remembered;
+        bool kept;
+    } cases[] = {{"inside the screen", available.topLeft() + QPoint(7, 5), true},
+                 {"off the screen", available.bottomRight() + QPoint(50, 50), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rememberPlace(QStringLiteral("transfer"), c.remembered);
+        auto state = std::make_unique<AppState>();
+        test::ScriptedDialogs dialogs;
+        Windows w(*state, &dialogs);
+        w.form1.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form1));
+        QApplication::processEvents();
+        EXPECT_EQ(w.form1.frameGeometry().topLeft() == c.remembered, c.kept);
+        EXPECT_TRUE(available.contains(w.form1.frameGeometry()));
+    }
+    programSettings().remove(QStringLiteral("windows/transfer"));
 }
