@@ -6,6 +6,7 @@
 #include "data/keptuploads.h"
 #include "ui/desktopsettings.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDate>
 #include <QFileDialog>
@@ -152,7 +153,9 @@ bool QtDialogProvider::confirm(const QString &title, const QString &text)
 
 void QtDialogProvider::showAbout(const QString &title, const QString &text)
 {
-    QMessageBox::about(m_parent, title, text);
+    // Over the window the user pressed F1 in: the transfer window too, while the viewer is hidden.
+    QWidget *over = QApplication::activeWindow();
+    QMessageBox::about(over ? over : m_parent, title, text);
 }
 
 } // namespace corvane
