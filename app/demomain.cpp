@@ -1,6 +1,7 @@
 // corvane-demo [FILE.bin] [--latency-ms N] [--lang zh|en]: the program with a simulated instrument
 // plugged in, holding FILE.bin (samples/demo.bin by default), so the upload can be
 // tried without the hardware.
+#include "app/infooptions.h"
 #include "data/appstate.h"
 #include "sim/simulatedbackend.h"
 #include "ui/languagechoice.h"
@@ -30,10 +31,20 @@ QString defaultDataFile()
     return QStringLiteral(CORVANE_SOURCE_DIR "/samples/demo.bin");
 }
 
+const char kHelp[] = "usage: corvane-demo [FILE.bin] [--latency-ms N] [--lang zh|en]\n"
+                     "The program with a simulated instrument plugged in that holds FILE.bin\n"
+                     "(samples/demo.bin by default), to try the upload without the hardware.\n"
+                     "  --latency-ms N  milliseconds per 64-byte report (default 1)\n"
+                     "  --lang zh|en    Chinese or English windows, whatever the locale\n"
+                     "  -h, --help      show this help and exit\n"
+                     "  --version       show the version and exit\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int status = corvane::answerInfoOption("corvane-demo", kHelp, argc, argv); status >= 0)
+        return status;
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString langError;

@@ -5,6 +5,7 @@
 //   corvane-synth full OUT.bin            records filling all 32 768 blocks
 //   corvane-synth pulse N OUT.bin         one pulse-transient record of N cycles (one block each)
 //   add --no-header to write a version-0 file.
+#include "app/infooptions.h"
 #include "data/filewrite.h"
 #include "sim/synthetic.h"
 
@@ -13,8 +14,24 @@
 
 #include <cstdio>
 
+namespace {
+const char kUsage[] = "usage: corvane-synth demo OUT.bin | bulk N OUT.bin | kind K OUT.bin | full OUT.bin | pulse N OUT.bin [--no-header]\n";
+const char kHelp[] = "usage: corvane-synth demo OUT.bin | bulk N OUT.bin | kind K OUT.bin | full OUT.bin | pulse N OUT.bin [--no-header]\n"
+                     "Writes synthetic data files for demos, tests and benchmarks.\n"
+                     "  demo OUT.bin     a few records of each kind (samples/demo.bin)\n"
+                     "  bulk N OUT.bin   N records cycling through the three kinds\n"
+                     "  kind K OUT.bin   one record of kind K (1, 2 or 3)\n"
+                     "  full OUT.bin     records filling all 32768 blocks\n"
+                     "  pulse N OUT.bin  one pulse-transient record of N cycles\n"
+                     "  --no-header      write a version-0 file, without the 256-byte header\n"
+                     "  -h, --help       show this help and exit\n"
+                     "  --version        show the version and exit\n";
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int status = corvane::answerInfoOption("corvane-synth", kHelp, argc, argv); status >= 0)
+        return status;
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool withHeader = !args.removeAll(QStringLiteral("--no-header"));
@@ -37,8 +54,7 @@ int main(int argc, char **argv)
         data = corvane::fullBufferData();
         out = args[1];
     } else {
-        std::fputs("usage: corvane-synth demo OUT.bin | bulk N OUT.bin | kind K OUT.bin | full OUT.bin | pulse N OUT.bin [--no-header]\n",
-                   stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const QString error = corvane::writeFileAtomically(out, data.file(withHeader));

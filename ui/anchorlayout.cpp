@@ -49,6 +49,15 @@ void AnchorLayout::apply()
         e.control->setGeometry(anchoredGeometry(e.design, m_designSize, size, e.anchors));
 }
 
+void AnchorLayout::setParentWidget(QWidget *parent)
+{
+    m_parent->removeEventFilter(this);
+    m_parent = parent;
+    setParent(parent);
+    parent->installEventFilter(this);
+    apply();
+}
+
 bool AnchorLayout::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_parent && event->type() == QEvent::Resize)

@@ -26,6 +26,8 @@ public:
     // Records the control's current place as its designed place.
     void add(QWidget *control, Qt::Edges anchors);
     void apply();
+    // The controls moved to another parent of the same design (a scrolling page).
+    void setParentWidget(QWidget *parent);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

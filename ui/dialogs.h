@@ -40,14 +40,15 @@ public:
     }
     // Returns false when cancelled; else fileName holds the chosen full path.
     virtual bool runOpen(const QString &title, const QString &filter, QString &fileName) = 0;
-    // Colours have red in the lowest byte. `colour` comes in as the line's colour; the
-    // dialog opens on the colour last chosen in it (black the first time), not on that.
-    // True and the new colour in `colour` when confirmed.
+    // Colours have red in the lowest byte. `colour` comes in as the line's colour and the
+    // dialog opens on it. True and the new colour in `colour` when confirmed.
     virtual bool runColour(uint32_t &colour) = 0;
     // A failure the user must hear about: a file that did not load or could not be written.
     virtual void showError(const QString &title, const QString &text) = 0;
     // A yes/no question before data is dropped; true to go on.
     virtual bool confirm(const QString &title, const QString &text) = 0;
+    // The About box (rich text); it closes with Enter or Esc.
+    virtual void showAbout(const QString &title, const QString &text) { (void)title, (void)text; }
 };
 
 // The proposed name of a dated export: prefix + today as "yyyymmdd" (QX_20130219).

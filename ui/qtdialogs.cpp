@@ -4,7 +4,9 @@
 #include "data/filename.h"
 #include "data/messages.h"
 #include "data/keptuploads.h"
+#include "ui/desktopsettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -90,6 +92,10 @@ bool QtDialogProvider::runSave(SaveDialogState &dlg, const std::function<void(in
     if (dlg.FilterIndex >= 1 && dlg.FilterIndex <= filters.size())
         fd.selectNameFilter(filters[dlg.FilterIndex - 1]);
     fd.setDefaultSuffix(dlg.DefaultExt);
+    // Each export starts where it last saved.
+    const QString key = saveDialogKey(dlg.FileName);
+    if (const QString folder = lastFolder(key); !folder.isEmpty() && QFileInfo(folder).isDir())
+        fd.setDirectory(folder);
     fd.selectFile(dlg.FileName);
     fitDetailColumns(fd);
     QObject::connect(&fd, &QFileDialog::filterSelected, &fd, [&](const QString &f) {
@@ -101,6 +107,7 @@ bool QtDialogProvider::runSave(SaveDialogState &dlg, const std::function<void(in
         return false;
     if (!takeChosenName(fd.selectedFiles().constFirst(), dlg.Title, dlg.FileName))
         return false;
+    rememberFolder(key, QFileInfo(dlg.FileName).absolutePath());
     dlg.FilterIndex = int(filters.indexOf(fd.selectedNameFilter())) + 1;
     return true;
 }
@@ -172,19 +179,29 @@ bool QtDialogProvider::runOpen(const QString &title, const QString &filter, QStr
     // The kept uploads are one click away, wherever the dialog starts.
     if (const QString kept = keptUploadsFolder(); QFileInfo(kept).isDir())
         fd.setSidebarUrls(fd.sidebarUrls() << QUrl::fromLocalFile(kept));
+    const QString key = QStringLiteral("open");
+    if (const QString folder = lastFolder(key); !folder.isEmpty() && QFileInfo(folder).isDir())
+        fd.setDirectory(folder);
     fitDetailColumns(fd);
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
         return false;
-    return takeChosenName(fd.selectedFiles().constFirst(), title, fileName);
+    if (!takeChosenName(fd.selectedFiles().constFirst(), title, fileName))
+        return false;
+    rememberFolder(key, QFileInfo(fileName).absolutePath());
+    return true;
 }
 
 bool QtDialogProvider::runColour(uint32_t &colour)
 {
-    const QColor c = QColorDialog::getColor(toQColor(m_lastColour), m_parent);
+    // The colours chosen before, in this run or an earlier one, are offered as custom colours.
+    const std::vector<uint32_t> chosen = rememberedColours();
+    for (int i = 0; i < QColorDialog::customCount() && size_t(i) < chosen.size(); ++i)
+        QColorDialog::setCustomColor(i, toQColor(chosen[size_t(i)]));
+    const QColor c = QColorDialog::getColor(toQColor(colour), m_parent);
     if (!c.isValid())
         return false;
-    m_lastColour = fromQColor(c);
-    colour = m_lastColour;
+    colour = fromQColor(c);
+    rememberColour(colour);
     return true;
 }
 
@@ -197,6 +214,13 @@ bool QtDialogProvider::confirm(const QString &title, const QString &text)
 {
     return QMessageBox::question(m_parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
+}
+
+void QtDialogProvider::showAbout(const QString &title, const QString &text)
+{
+    // Over the window the user pressed F1 in: the transfer window too, while the viewer is hidden.
+    QWidget *over = QApplication::activeWindow();
+    QMessageBox::about(over ? over : m_parent, title, text);
 }
 
 } // namespace corvane

@@ -18,6 +18,7 @@ public:
     bool runColour(uint32_t &colour) override;
     void showError(const QString &title, const QString &text) override;
     bool confirm(const QString &title, const QString &text) override;
+    void showAbout(const QString &title, const QString &text) override;
 
 private:
     // The dialog's choice as the name of the file on the disk; false (after saying why)
@@ -25,7 +26,6 @@ private:
     bool takeChosenName(const QString &fromDialog, const QString &title, QString &name);
 
     QWidget *m_parent;
-    uint32_t m_lastColour = 0;  // the colour dialog opens on the colour chosen last
 };
 
 } // namespace corvane

@@ -8,6 +8,7 @@
 #include "data/record.h"
 #include "data/recordtext.h"
 #include "ui/anchorlayout.h"
+#include "ui/desktopsettings.h"
 #include "ui/hinttiming.h"
 #include "charts/linecolour.h"
 #include "ui/recordlistdelegate.h"
@@ -229,6 +230,7 @@ void TForm2::showOpenedFile(const QString &path, OpenedFile &opened)
     m_state.VersionMarker = loaded.versionMarker;
     m_state.UploadOnlyInMemory = false;
     m_ui->Label1->setText(openedFileLabel(fileName, loaded));
+    rememberRecentFile(QFileInfo(path).absoluteFilePath());
     m_ui->BtnSaveAll->setEnabled(false);
     setDataFile(fileName);
     // The new list has nothing ticked: the chart, the table and the JIP page show no

@@ -46,6 +46,9 @@ public:
     void BtnOpenClick();
     void BtnSaveAllClick();
     void BtnExitClick();
+    // Opens a data file as "打  开" does after its dialog: from the command line, a drop
+    // or the recent files (unit2desktop.cpp).
+    void openFile(const QString &path);
     void FillFNtoChkListBox();
     void ChkListBox1Click();
     void ChkListBox1ClickCheck();
@@ -164,5 +167,23 @@ private:
     FileJobRunner m_fileJobs;
     ExportRunner m_exports{SaveDialog1, m_dialogs, m_fileJobs};
 };
+
+// Opens a data file dropped onto the viewer.
+class FileDrop : public QObject
+{
+public:
+    explicit FileDrop(TForm2 &viewer);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TForm2 &m_viewer;
+};
+// The one local file a drag carries; empty for anything else (several files, a folder, a web address).
+QString droppedFile(const class QMimeData *mime);
+// The recent files as a menu whose entries call `open`; the caller shows it.
+class QMenu *recentFilesMenu(QWidget *parent, const QStringList &files, const std::function<void(const QString &)> &open);
+void installRecentFiles(TForm2 &viewer);
 
 } // namespace corvane

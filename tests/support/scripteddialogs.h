@@ -102,6 +102,9 @@ public:
         return a;
     }
 
+    std::vector<QString> aboutsSeen;  // texts of About boxes shown
+    void showAbout(const QString &, const QString &text) override { aboutsSeen.push_back(text); }
+
     void showError(const QString &title, const QString &text) override
     {
         errorTitles.push_back(title);
