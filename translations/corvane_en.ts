@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>FigureSave</name>
+    <message>
+        <source>PNG图像|*.png|SVG矢量图|*.svg|PDF文档|*.pdf</source>
+        <translation>PNG image|*.png|SVG vector image|*.svg|PDF document|*.pdf</translation>
+    </message>
+</context>
+<context>
     <name>JipPage</name>
     <message>
         <source>测量</source>
@@ -109,6 +116,60 @@
     <message>
         <source>测量项目</source>
         <translation>Measurement</translation>
+    </message>
+</context>
+<context>
+    <name>QtDialogProvider</name>
+    <message>
+        <source>图片选项</source>
+        <translation>Figure options</translation>
+    </message>
+    <message>
+        <source>色盲友好 (Okabe–Ito)</source>
+        <translation>Colour-blind safe (Okabe–Ito)</translation>
+    </message>
+    <message>
+        <source>列表颜色</source>
+        <translation>List colours</translation>
+    </message>
+    <message>
+        <source>图例</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>分辨率 (PNG)</source>
+        <translation>Resolution (PNG)</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colours</translation>
+    </message>
+</context>
+<context>
+    <name>QuenchTableTexts</name>
+    <message>
+        <source>测量</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <source>测量项目</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>时间日期</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>标记</source>
+        <translation>Flags</translation>
+    </message>
+    <message>
+        <source>淬灭标记：</source>
+        <translation>Quenching flags:</translation>
     </message>
 </context>
 <context>
@@ -291,6 +352,246 @@ each saturating pulse.</translation>
     <message>
         <source>确   定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::AboutBox</name>
+    <message>
+        <source>关于 Corvane Desktop</source>
+        <translation>About Corvane Desktop</translation>
+    </message>
+    <message>
+        <source>荧光仪数据上传、查看与分析程序。</source>
+        <translation>Uploads, views and analyses the fluorescence meter&apos;s data.</translation>
+    </message>
+    <message>
+        <source>许可证：</source>
+        <translation>Licence:</translation>
+    </message>
+    <message>
+        <source>本程序是自由软件：您可以依据 GNU 通用公共许可证第 3 版或（由您选择）任何更新的版本再分发和修改它。</source>
+        <translation>This program is free software: you can redistribute and modify it under the GNU General Public License, version 3 or (at your option) any later version.</translation>
+    </message>
+    <message>
+        <source>如果本程序对您的研究有帮助，请引用：</source>
+        <translation>If this program helps your research, please cite:</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::JipGroupTable</name>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>均值 ± SD</source>
+        <translation>Mean ± SD</translation>
+    </message>
+    <message>
+        <source>与对照之差</source>
+        <translation>Difference from control</translation>
+    </message>
+    <message>
+        <source>p（Holm）</source>
+        <translation>p (Holm)</translation>
+    </message>
+    <message>
+        <source>字母</source>
+        <translation>Letter</translation>
+    </message>
+    <message>
+        <source>对照</source>
+        <translation>control</translation>
+    </message>
+    <message>
+        <source>（对照）</source>
+        <translation> (control)</translation>
+    </message>
+    <message>
+        <source>（缺 %1）</source>
+        <translation> (%1 absent)</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::JipGroupView</name>
+    <message>
+        <source> 等 %1 项</source>
+        <translation> … (%1 in all)</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Grouping</translation>
+    </message>
+    <message>
+        <source>载入样品表…</source>
+        <translation>Load sample sheet…</translation>
+    </message>
+    <message>
+        <source>对照</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>柱形</source>
+        <translation>Bars</translation>
+    </message>
+    <message>
+        <source>点</source>
+        <translation>Dots</translation>
+    </message>
+    <message>
+        <source>保存组图</source>
+        <translation>Save group figure</translation>
+    </message>
+    <message>
+        <source>按名称词干</source>
+        <translation>By name stem</translation>
+    </message>
+    <message>
+        <source>按样品表 %1</source>
+        <translation>By sample sheet %1</translation>
+    </message>
+    <message>
+        <source>样品表未列出其编号，未计入：%1</source>
+        <translation>Not listed in the sample sheet, left out: %1</translation>
+    </message>
+    <message>
+        <source>样品表中的这些编号没有测量：%1</source>
+        <translation>Sample sheet numbers without a measurement: %1</translation>
+    </message>
+    <message>
+        <source>样品表中略过的行：%1</source>
+        <translation>Sample sheet rows left out: %1</translation>
+    </message>
+    <message>
+        <source>载入样品表</source>
+        <translation>Load sample sheet</translation>
+    </message>
+    <message>
+        <source>样品表（CSV）|*.csv|所有文件|*</source>
+        <translation>Sample sheet (CSV)|*.csv|All files|*</translation>
+    </message>
+    <message>
+        <source>样品表无法使用：%1</source>
+        <translation>The sample sheet cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>存储组图</source>
+        <translation>Save group figure</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::JipPage</name>
+    <message>
+        <source>Excel工作簿</source>
+        <translation>Excel workbook</translation>
+    </message>
+    <message>
+        <source>导出曲线图</source>
+        <translation>Export curve figure</translation>
+    </message>
+    <message>
+        <source>导出雷达图</source>
+        <translation>Export radar figure</translation>
+    </message>
+    <message>
+        <source>导出图片…</source>
+        <translation>Export figure…</translation>
+    </message>
+    <message>
+        <source>逐条</source>
+        <translation>One by one</translation>
+    </message>
+    <message>
+        <source>组</source>
+        <translation>Groups</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::QuenchPage</name>
+    <message>
+        <source>Y(II) 只有脉冲瞬态测量逐脉冲给出</source>
+        <translation>Only pulse-transient measurements give Y(II) pulse by pulse</translation>
+    </message>
+    <message>
+        <source>保存表格</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>保存曲线图</source>
+        <translation>Save chart</translation>
+    </message>
+    <message>
+        <source>淬灭分析</source>
+        <translation>Quenching analysis</translation>
+    </message>
+    <message>
+        <source>请勾选脉冲瞬态或后稳态测量：OJIP测量没有淬灭参数。</source>
+        <translation>Tick pulse-transient or post-steady-state measurements: OJIP measurements have no quenching parameters.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 条勾选的测量没有淬灭参数（OJIP测量），未列出。</source>
+        <translation>
+            <numerusform>%n ticked measurement has no quenching parameters (OJIP measurement) and is not listed.</numerusform>
+            <numerusform>%n ticked measurements have no quenching parameters (OJIP measurements) and are not listed.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Y(II) 只有脉冲瞬态测量逐脉冲给出：勾选的测量中没有。</source>
+        <translation>Only pulse-transient measurements give Y(II) pulse by pulse: none of the ticked ones is.</translation>
+    </message>
+    <message>
+        <source>勾选的测量没有逐脉冲的数值。</source>
+        <translation>The ticked measurements have no pulse-by-pulse values.</translation>
+    </message>
+    <message>
+        <source>存储淬灭参数表</source>
+        <translation>Save quenching table</translation>
+    </message>
+    <message>
+        <source>淬灭参数表没有保存。</source>
+        <translation>The quenching table was not saved.</translation>
+    </message>
+    <message>
+        <source>存储淬灭曲线图</source>
+        <translation>Save quenching chart</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::RecentFiles</name>
+    <message>
+        <source>最近打开的文件</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>（无）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>清除列表</source>
+        <translation>Clear the list</translation>
+    </message>
+</context>
+<context>
+    <name>corvane::TForm2</name>
+    <message>
+        <source>导出图片…</source>
+        <translation>Export figure…</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Export figure</translation>
+    </message>
+    <message>
+        <source>Excel工作簿</source>
+        <translation>Excel workbook</translation>
     </message>
 </context>
 <context>

@@ -6,16 +6,9 @@
 
 namespace corvane {
 
-namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("corvane::AboutBox", text);
-}
-} // namespace
-
 QString aboutTitle()
 {
-    return tr("关于 Corvane Desktop");
+    return QCoreApplication::translate("corvane::AboutBox", "关于 Corvane Desktop");
 }
 
 QString aboutText()
@@ -26,11 +19,11 @@ QString aboutText()
                                             "[software]. %2")
                                  .arg(version, homepage);
     return QStringLiteral("<p><b>%1</b> %2</p>").arg(QString::fromLatin1(kProgramName), version)
-           + QStringLiteral("<p>%1</p>").arg(tr("荧光仪数据上传、查看与分析程序。"))
+           + QStringLiteral("<p>%1</p>").arg(QCoreApplication::translate("corvane::AboutBox", "荧光仪数据上传、查看与分析程序。"))
            + QStringLiteral("<p>%1 %2<br>%3</p>")
-                 .arg(tr("许可证："), QString::fromLatin1(kProgramLicence),
-                      tr("本程序是自由软件：您可以依据 GNU 通用公共许可证第 3 版或（由您选择）任何更新的版本再分发和修改它。"))
-           + QStringLiteral("<p>%1<br>%2</p>").arg(tr("如果本程序对您的研究有帮助，请引用："), citation)
+                 .arg(QCoreApplication::translate("corvane::AboutBox", "许可证："), QString::fromLatin1(kProgramLicence),
+                      QCoreApplication::translate("corvane::AboutBox", "本程序是自由软件：您可以依据 GNU 通用公共许可证第 3 版或（由您选择）任何更新的版本再分发和修改它。"))
+           + QStringLiteral("<p>%1<br>%2</p>").arg(QCoreApplication::translate("corvane::AboutBox", "如果本程序对您的研究有帮助，请引用："), citation)
            + QStringLiteral("<p><a href=\"%1\">%1</a><br>%2</p>").arg(homepage, QString::fromLatin1(kProgramCopyright));
 }
 

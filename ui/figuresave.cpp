@@ -3,6 +3,7 @@
 
 #include "charts/figurefile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -53,7 +54,7 @@ bool saveFigureFromWindow(DialogProvider &dialogs, const Figure &figure, const Q
     SaveDialogState dlg;
     dlg.Title = title;
     dlg.FileName = datedFileName(prefix);
-    dlg.Filter = QStringLiteral("PNG图像|*.png|SVG矢量图|*.svg|PDF文档|*.pdf");
+    dlg.Filter = QCoreApplication::translate("FigureSave", "PNG图像|*.png|SVG矢量图|*.svg|PDF文档|*.pdf");
     dlg.DefaultExt = QString::fromLatin1(kExtensions[0]);
     dlg.FilterIndex = 1;
     FigureOptions options = rememberedFigureOptions();

@@ -13,7 +13,6 @@ namespace corvane {
 
 namespace {
 
-const char kContext[] = "corvane::JipGroupTable";
 
 QString fromView(std::string_view s)
 {
@@ -24,10 +23,10 @@ QString fromView(std::string_view s)
 
 QStringList groupTableHeaders()
 {
-    return {QCoreApplication::translate(kContext, "参数"),     QCoreApplication::translate(kContext, "组"),
-            QStringLiteral("n"),                                QCoreApplication::translate(kContext, "均值 ± SD"),
-            QCoreApplication::translate(kContext, "与对照之差"), QCoreApplication::translate(kContext, "p（Holm）"),
-            QCoreApplication::translate(kContext, "字母")};
+    return {QCoreApplication::translate("corvane::JipGroupTable", "参数"),     QCoreApplication::translate("corvane::JipGroupTable", "组"),
+            QStringLiteral("n"),                                QCoreApplication::translate("corvane::JipGroupTable", "均值 ± SD"),
+            QCoreApplication::translate("corvane::JipGroupTable", "与对照之差"), QCoreApplication::translate("corvane::JipGroupTable", "p（Holm）"),
+            QCoreApplication::translate("corvane::JipGroupTable", "字母")};
 }
 
 QString groupParamName(int parameter)
@@ -85,12 +84,12 @@ std::vector<GroupTableRow> groupTableRows(const GroupViewState &state, const Gro
             const int g = table.order[at];
             QString group = state.groups[size_t(g)];
             // A control already named so needs no second mark.
-            if (g == state.control && group != QCoreApplication::translate(kContext, "对照"))
-                group += QCoreApplication::translate(kContext, "（对照）");
+            if (g == state.control && group != QCoreApplication::translate("corvane::JipGroupTable", "对照"))
+                group += QCoreApplication::translate("corvane::JipGroupTable", "（对照）");
             QString n = QString::number(c.describe.n);
             // Absent values are left out of n; the table says how many.
             if (c.absent > 0)
-                n += QCoreApplication::translate(kContext, "（缺 %1）").arg(c.absent);
+                n += QCoreApplication::translate("corvane::JipGroupTable", "（缺 %1）").arg(c.absent);
             QString meanSd = groupValueText(c.describe.mean);
             if (c.describe.sd)
                 meanSd += QStringLiteral(" ± ") + groupValueText(c.describe.sd);

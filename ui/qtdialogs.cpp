@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -132,7 +133,7 @@ bool QtDialogProvider::runFigureSave(SaveDialogState &dlg, FigureOptions &option
     });
 
     // The options sit below the file list, in the dialog's own grid.
-    auto *panel = new QGroupBox(QStringLiteral("图片选项"), &fd);
+    auto *panel = new QGroupBox(QCoreApplication::translate("QtDialogProvider", "图片选项"), &fd);
     auto *form = new QFormLayout(panel);
     auto *width = new QDoubleSpinBox(panel);
     width->setRange(20, 1000);
@@ -144,14 +145,14 @@ bool QtDialogProvider::runFigureSave(SaveDialogState &dlg, FigureOptions &option
     dpi->setSuffix(QStringLiteral(" dpi"));
     dpi->setValue(options.dpi);
     auto *palette = new QComboBox(panel);
-    palette->addItem(QStringLiteral("色盲友好 (Okabe–Ito)"));
-    palette->addItem(QStringLiteral("列表颜色"));
+    palette->addItem(QCoreApplication::translate("QtDialogProvider", "色盲友好 (Okabe–Ito)"));
+    palette->addItem(QCoreApplication::translate("QtDialogProvider", "列表颜色"));
     palette->setCurrentIndex(options.palette == FigurePalette::List ? 1 : 0);
-    auto *legend = new QCheckBox(QStringLiteral("图例"), panel);
+    auto *legend = new QCheckBox(QCoreApplication::translate("QtDialogProvider", "图例"), panel);
     legend->setChecked(options.legend);
-    form->addRow(QStringLiteral("宽度"), width);
-    form->addRow(QStringLiteral("分辨率 (PNG)"), dpi);
-    form->addRow(QStringLiteral("颜色"), palette);
+    form->addRow(QCoreApplication::translate("QtDialogProvider", "宽度"), width);
+    form->addRow(QCoreApplication::translate("QtDialogProvider", "分辨率 (PNG)"), dpi);
+    form->addRow(QCoreApplication::translate("QtDialogProvider", "颜色"), palette);
     form->addRow(QString(), legend);
     if (auto *grid = qobject_cast<QGridLayout *>(fd.layout()))
         grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());

@@ -258,7 +258,8 @@ TEST(Languages, TheTranslationFileLeavesNothingUntranslated)
         else if (xml.name() == QLatin1String("translation")) {
             ++messages;
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
-            const QString text = xml.readElementText();
+            // A text with a count holds its forms as child elements.
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             EXPECT_TRUE(type.isEmpty()) << qPrintable(context) << ": " << qPrintable(source) << " is " << qPrintable(type);
             EXPECT_FALSE(text.isEmpty()) << qPrintable(context) << ": " << qPrintable(source);
             EXPECT_FALSE(hasChinese(text)) << qPrintable(context) << ": " << qPrintable(text);
