@@ -57,7 +57,7 @@ void ViewerModel::setTicked(int line, bool on)
     Plan plan;
     offerTicked(plan);
     draw(plan);
-    publish(line, line);
+    publish(line, line, {Qt::CheckStateRole, ColourRole});
 }
 
 void ViewerModel::tickInOrder(const std::vector<int> &lines)
@@ -75,7 +75,7 @@ void ViewerModel::tickInOrder(const std::vector<int> &lines)
     Plan plan;
     offerTicked(plan);
     draw(plan);
-    publish(first, last);
+    publish(first, last, {Qt::CheckStateRole, ColourRole});
 }
 
 void ViewerModel::offerTicked(Plan &plan)
@@ -208,7 +208,7 @@ void ViewerModel::setColour(int line, uint32_t colour)
     m_index[size_t(line)].colour = colour;
     // The selection is drawn again in the new colour, whatever the view showed.
     draw({selection()});
-    publish(line, line);
+    publish(line, line, {ColourRole});
 }
 
 void ViewerModel::chooseControl(int line)
@@ -304,10 +304,10 @@ void ViewerModel::chooseRecord(int line, const QString &text)
     m_state.currentRecord = m_index[size_t(line)].offset;
 }
 
-void ViewerModel::publish(int firstLine, int lastLine)
+void ViewerModel::publish(int firstLine, int lastLine, const QList<int> &roles)
 {
     if (firstLine >= 0 && lastLine >= firstLine)
-        emit dataChanged(index(firstLine), index(lastLine), {Qt::CheckStateRole, Qt::DecorationRole});
+        emit dataChanged(index(firstLine), index(lastLine), roles);
     emit changed();
 }
 
@@ -366,16 +366,27 @@ QVariant ViewerModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return m_texts[index.row()];
     case Qt::CheckStateRole: return isTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
+    case ColourRole: return colour(index.row());
     default: return {};
     }
 }
 
 bool ViewerModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
-    setTicked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+    if (role == Qt::CheckStateRole) {
+        setTicked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+        return true;
+    }
+    if (role != ColourRole)
+        return false;
+    // Only a ticked line has a colour of its own; a colour has three bytes.
+    bool ok = false;
+    const uint colour = value.toUInt(&ok);
+    if (!ok || colour > 0xFFFFFF || !isTicked(index.row()))
+        return false;
+    setColour(index.row(), colour);
     return true;
 }
 

@@ -5,8 +5,8 @@
 // changed(). It knows no widget: the window, its pages and `corvane-cli plot` show
 // what it publishes, and its rules are tested on it alone.
 //
-// As a list model it offers one row per listed record: the line text, and the tick as
-// the check state, which a view may change.
+// As a list model it offers one row per listed record: the line text, the tick as the
+// check state and the line's colour, which a view may change as the requests do.
 #include "data/measurementbuffer.h"
 #include "data/record.h"
 #include "data/recordindex.h"
@@ -24,6 +24,9 @@ class ViewerModel : public QAbstractListModel
     Q_OBJECT
 
 public:
+    // The line's colour as stored (red in the lowest byte), 0 for an unticked line.
+    static constexpr int ColourRole = Qt::UserRole;
+
     // The model writes the tick colours into `index`; nothing else does.
     ViewerModel(const MeasurementBuffer &buffer, RecordIndex &index, QObject *parent = nullptr);
 
@@ -96,7 +99,8 @@ private:
     DrawStep curves(DrawMode mode) const;
     void keepControl();
     void draw(const Plan &plan);
-    void publish(int firstLine = -1, int lastLine = -1);
+    // changed(), after dataChanged() of `roles` for the lines first .. last, if any.
+    void publish(int firstLine = -1, int lastLine = -1, const QList<int> &roles = {});
 
     const MeasurementBuffer &m_buffer;
     RecordIndex &m_index;

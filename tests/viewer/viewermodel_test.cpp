@@ -455,8 +455,33 @@ TEST(ViewerModel, IsAListModelOfTheTicks)
     EXPECT_EQ(model.data(model.index(2), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     ASSERT_EQ(rows.count(), 1);
     EXPECT_EQ(rows[0][0].toModelIndex().row(), 2);
+    EXPECT_EQ(rows[0][2].value<QList<int>>(), (QList<int>{Qt::CheckStateRole, ViewerModel::ColourRole}));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(model.setData(model.index(1), QStringLiteral("text"), Qt::EditRole));
+
+    // The colour: the tick's, then the one a view sets; an unticked line keeps black.
+    EXPECT_EQ(model.data(model.index(2), ViewerModel::ColourRole).toUInt(), index[2].colour);
+    EXPECT_NE(index[2].colour, 0u);
+    rows.clear();
+    EXPECT_TRUE(model.setData(model.index(2), 0x00FF00u, ViewerModel::ColourRole));
+    EXPECT_EQ(index[2].colour, 0x00FF00u);
+    EXPECT_EQ(model.data(model.index(2), ViewerModel::ColourRole).toUInt(), 0x00FF00u);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows[0][2].value<QList<int>>(), QList<int>{ViewerModel::ColourRole}) << "a colour is no tick";
+    const struct
+    {
+        const char *name;
+        int line;
+        QVariant value;
+    } refused[] = {
+        {"unticked line", 1, 0x00FF00u},
+        {"more than three bytes", 2, 0x1000000u},
+        {"not a number", 2, QStringLiteral("red")},
+    };
+    for (const auto &r : refused) {
+        EXPECT_FALSE(model.setData(model.index(r.line), r.value, ViewerModel::ColourRole)) << r.name;
+        EXPECT_EQ(index[size_t(r.line)].colour, r.line == 2 ? 0x00FF00u : 0u) << r.name;
+    }
 
     model.listRebuilt(2);
     EXPECT_EQ(model.rowCount(), 2);
