@@ -17,10 +17,9 @@ void ViewerModel::listRebuilt(int lines)
 {
     beginResetModel();
     lines = std::clamp(lines, 0, kMaxListed);
-    m_texts.clear();
-    m_texts.reserve(lines);
-    for (int i = 0; i < lines; ++i)
-        m_texts << listLineText(RecordHeader(m_buffer, m_index[size_t(i)].offset));
+    // The texts are read when first asked for: a view asks only for the lines it
+    // shows, and an open of 9999 records is not held up by decoding every name.
+    m_texts.assign(size_t(lines), QString());
     m_ticked.assign(size_t(lines), 0);
     m_state.ticked.clear();
     m_offered.clear();
@@ -99,7 +98,7 @@ void ViewerModel::offerTicked(Plan &plan)
     QStringList texts;
     texts.reserve(qsizetype(m_offered.size()));
     for (int line : m_offered)
-        texts << m_texts[line];
+        texts << lineText(line);
     c.fileEntries = selectorEntries(texts);
     c.fileIndex = -1;
     if (!m_offered.empty()) {
@@ -311,6 +310,17 @@ void ViewerModel::publish(int firstLine, int lastLine, const QList<int> &roles)
     emit changed();
 }
 
+QString ViewerModel::lineText(int line) const
+{
+    if (line < 0 || line >= lineCount())
+        return {};
+    // A line text is never empty: the number has at least four digits.
+    QString &text = m_texts[size_t(line)];
+    if (text.isNull())
+        text = listLineText(RecordHeader(m_buffer, m_index[size_t(line)].offset));
+    return text;
+}
+
 std::vector<RecordEntry> ViewerModel::tickedEntries() const
 {
     std::vector<RecordEntry> entries;
@@ -364,7 +374,7 @@ QVariant ViewerModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     switch (role) {
-    case Qt::DisplayRole: return m_texts[index.row()];
+    case Qt::DisplayRole: return lineText(index.row());
     case Qt::CheckStateRole: return isTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
     case ColourRole: return colour(index.row());
     default: return {};

@@ -65,7 +65,7 @@ public:
     // ---- what the list shows ----
     int lineCount() const { return int(m_texts.size()); }
     bool isTicked(int line) const { return line >= 0 && line < lineCount() && m_ticked[size_t(line)]; }
-    QString lineText(int line) const { return m_texts.value(line); }
+    QString lineText(int line) const;
     uint32_t colour(int line) const { return line >= 0 && line < lineCount() ? m_index[size_t(line)].colour : 0; }
     // The ticked lines' index entries in list order, with their colours.
     std::vector<RecordEntry> tickedEntries() const;
@@ -104,7 +104,9 @@ private:
 
     const MeasurementBuffer &m_buffer;
     RecordIndex &m_index;
-    QStringList m_texts;          // the list's line texts
+    // The list's line texts, each made from the buffer when first asked for: the
+    // buffer and the index stay as listed until the next list.
+    mutable std::vector<QString> m_texts;
     std::vector<char> m_ticked;   // per line
     std::vector<int> m_offered;   // the line of each selector entry after the first
     uint32_t m_tickColourState = kTickColourSeed;  // the unseeded generator's state

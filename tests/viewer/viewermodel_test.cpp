@@ -438,7 +438,7 @@ TEST(ViewerModel, TheCurveLimitTitleStaysOnceASelectionPassedIt)
 // a view changes as a click on the box does.
 TEST(ViewerModel, IsAListModelOfTheTicks)
 {
-    const FourLines f;
+    FourLines f;
     RecordIndex index = f.index;
     ViewerModel model(f.buffer, index);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -483,7 +483,18 @@ TEST(ViewerModel, IsAListModelOfTheTicks)
         EXPECT_EQ(index[size_t(r.line)].colour, r.line == 2 ? 0x00FF00u : 0u) << r.name;
     }
 
+    // Another list in the buffer: its own texts, none that a view read of the last one.
+    DataBuilder other;
+    for (uint16_t number : {9, 10}) {
+        HeaderFields h;
+        h.Name = "NEW";
+        h.Number = number;
+        index[size_t(number - 9)].offset = other.addHeader(h);
+    }
+    other.loadInto(f.buffer);
     model.listRebuilt(2);
     EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0)).toString(), QStringLiteral("NEW0009"));
+    EXPECT_EQ(model.lineText(1), QStringLiteral("NEW0010"));
     EXPECT_EQ(model.data(model.index(0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
 }
