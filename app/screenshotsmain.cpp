@@ -17,7 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QTimer>
 
 #include <cstdio>
@@ -114,10 +114,10 @@ int main(int argc, char **argv)
                 if (shot->page < 0)
                     return ready(windows.form1);
                 windows.form1.BtnViewClick();
-                for (int line : shot->ticked) {
-                    viewer.ChkListBox1->setCurrentRow(line);
-                    viewer.ChkListBox1->item(line)->setCheckState(Qt::Checked);
-                }
+                // As clicks on the lines' boxes.
+                QAbstractItemModel *lines = viewer.ChkListBox1->model();
+                for (int line : shot->ticked)
+                    lines->setData(lines->index(line, 0), Qt::Checked, Qt::CheckStateRole);
                 viewer.PageControl1->setCurrentIndex(shot->page);
                 if (shot->page == 2)
                     windows.form2.jipPage().chooseControl(shot->ticked.front());

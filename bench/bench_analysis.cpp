@@ -77,14 +77,9 @@ static void BM_FillSelectToGridWith9999Ticked(benchmark::State &state)
     const auto l = listedFull();
     Windows w(*l->state);
     TForm2 &form = w.form2;
-    QListWidget *list = form.ui()->ChkListBox1;
     form.FillFNtoChkListBox();
-    {
-        // Ticked without the tick handler, which would refill the grid at every line.
-        const QSignalBlocker quiet(list);
-        for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setCheckState(Qt::Checked);
-    }
+    // Ticked at once: a tick at a time would refill the grid at every line.
+    form.model().tickInOrder(l->lines);
     form.ui()->PageControl1->setCurrentIndex(1);
     form.resize(1200, 800);
     form.show();

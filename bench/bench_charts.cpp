@@ -2,7 +2,6 @@
 // with 61 ticked ten-second OJIP records, and all 61 pulse curves of one record.
 #include "charts/curvechart.h"
 #include "data/record.h"
-#include "data/recordtext.h"
 #include "sim/synthetic.h"
 #include "ui/windows.h"
 #include "ui_Unit2.h"
@@ -24,26 +23,16 @@ struct Viewer
     explicit Viewer(const DataBuilder &b)
     {
         b.loadInto(state->MeasurementBuffer);
-        const ListBuild built = buildRecordIndex(state->MeasurementBuffer, kCurrentVersion, state->RecordIndex);
+        state->VersionMarker = kCurrentVersion;
         w = std::make_unique<Windows>(*state);
         w->form2.setExitFunction([](int) {});
         w->form2.show();
-        auto *ui = w->form2.ui();
-        {
-            const QSignalBlocker block(ui->ChkListBox1);
-            for (int i = 0; i < built.listed; ++i) {
-                const QString text = listLineText(RecordHeader(state->MeasurementBuffer, state->RecordIndex[size_t(i)].offset));
-                auto *item = new QListWidgetItem(text, ui->ChkListBox1);
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Unchecked);
-            }
-        }
+        w->form2.FillFNtoChkListBox();
         // Ticked as clicks on their boxes, so the lines take their colours and the
         // file selector offers them.
-        for (int i = 0; i < built.listed; ++i) {
-            ui->ChkListBox1->setCurrentRow(i);
-            ui->ChkListBox1->item(i)->setCheckState(Qt::Checked);
-        }
+        QAbstractItemModel *lines = w->form2.ui()->ChkListBox1->model();
+        for (int i = 0; i < lines->rowCount(); ++i)
+            lines->setData(lines->index(i, 0), Qt::Checked, Qt::CheckStateRole);
         QCoreApplication::processEvents();
     }
 };

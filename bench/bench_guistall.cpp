@@ -101,7 +101,7 @@ static void BM_StallWhileOpening9999Records(benchmark::State &state)
         stalls.push_back(stall);
     }
     report(state, stalls);
-    if (form.ui()->ChkListBox1->count() != kMaxListed || !f.dialogs.errors.empty())
+    if (form.ui()->ChkListBox1->model()->rowCount() != kMaxListed || !f.dialogs.errors.empty())
         state.SkipWithError("not opened");
 }
 BENCHMARK(BM_StallWhileOpening9999Records)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -50,7 +50,12 @@ struct ViewerFixture
     std::unique_ptr<AppState> state = std::make_unique<AppState>();
     test::ScriptedDialogs dialogs;
     std::unique_ptr<Windows> windows;
-    QListWidget *list = nullptr;
+    QListView *list = nullptr;
+
+    void tick(int line, bool on)
+    {
+        list->model()->setData(list->model()->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
 };
 
 } // namespace
@@ -60,7 +65,7 @@ static void BM_OpenFileOf9999Records(benchmark::State &state)
     ViewerFixture f;
     for (auto _ : state)
         f.open();
-    if (f.list->count() != kMaxListed)
+    if (f.list->model()->rowCount() != kMaxListed)
         state.SkipWithError("list not filled");
 }
 BENCHMARK(BM_OpenFileOf9999Records)->Unit(benchmark::kMillisecond);
@@ -70,13 +75,13 @@ static void BM_TickOneMoreWhile100Ticked(benchmark::State &state)
     ViewerFixture f;
     f.open();
     for (int i = 0; i < 100; ++i)
-        f.list->item(i * 90)->setCheckState(Qt::Checked);
-    QListWidgetItem *extra = f.list->item(5000 + 1);
+        f.tick(i * 90, true);
+    const int extra = 5000 + 1;
     for (auto _ : state) {
-        extra->setCheckState(Qt::Checked);
+        f.tick(extra, true);
         benchmark::DoNotOptimize(f.list->grab());
         state.PauseTiming();
-        extra->setCheckState(Qt::Unchecked);
+        f.tick(extra, false);
         state.ResumeTiming();
     }
     if (f.windows->form2.tickedLines().size() != 100)

@@ -2,6 +2,7 @@
 
 #include "ui/hinttiming.h"
 #include "charts/linecolour.h"
+#include "viewer/viewermodel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -110,8 +111,7 @@ void RecordListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     check.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
 
-    const int row = index.row();
-    const uint32_t colour = row >= 0 && row < kMaxListed ? m_index[size_t(row)].colour : 0;
+    const uint32_t colour = index.data(ViewerModel::ColourRole).toUInt();
     painter->setFont(opt.font);
     painter->setPen(legibleTextColour(toQColor(colour), background));
     painter->drawText(textRect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,

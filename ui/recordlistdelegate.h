@@ -1,9 +1,8 @@
 #pragma once
-// Draws the measurement list: each line in its record's colour, the tick box beside
-// it, a light selection fill with a frame behind the text of the selected line, lines
-// 14 px high. Also shows the list's own hint text wherever the mouse rests on it.
-#include "data/recordindex.h"
-
+// Draws the measurement list: each line in the colour its model gives it (the viewer
+// model's ColourRole), the tick box beside it, a light selection fill with a frame
+// behind the text of the selected line, lines 14 px high. Also shows the list's own
+// hint text wherever the mouse rests on it.
 #include <QColor>
 #include <QPalette>
 #include <QStyledItemDelegate>
@@ -27,15 +26,12 @@ QColor selectionFill(const QPalette &palette, QPalette::ColorGroup group);
 class RecordListDelegate : public QStyledItemDelegate
 {
 public:
-    RecordListDelegate(const RecordIndex &index, QObject *parent) : QStyledItemDelegate(parent), m_index(index) {}
+    explicit RecordListDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
-
-private:
-    const RecordIndex &m_index;
 };
 
 } // namespace corvane

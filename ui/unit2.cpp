@@ -126,9 +126,12 @@ void TForm2::setupList()
     fitFileSelector(*m_ui);
     setupWindowAnchors();
 
-    QListWidget *list = m_ui->ChkListBox1;
+    QListView *list = m_ui->ChkListBox1;
     list->setFont(pixelFont(monospaceFont(), 13, true));
-    list->setItemDelegate(new RecordListDelegate(m_state.RecordIndex, list));
+    // A view over the model's lines: the ticks and colours are the model's, the view
+    // hands a click on a tick box to it as setData.
+    list->setModel(&m_model);
+    list->setItemDelegate(new RecordListDelegate(list));
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -136,13 +139,16 @@ void TForm2::setupList()
     list->viewport()->setMouseTracking(true);
     list->viewport()->installEventFilter(this);
     list->installEventFilter(this);
-    connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
-        if (m_fillingList)
-            return;
-        m_ui->ChkListBox1->setCurrentItem(item);
-        ChkListBox1ClickCheck();
-    });
-    connect(list, &QListWidget::itemDoubleClicked, this, [this] { ChkListBox1DblClick(); });
+    // A tick box changed, by a click, the space bar or a request: its line becomes the
+    // current one, as in a check-list box, and the tick handler shows its colour.
+    connect(&m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &first, const QModelIndex &last, const QList<int> &roles) {
+                if (first != last || !roles.contains(Qt::CheckStateRole))
+                    return;
+                m_ui->ChkListBox1->setCurrentIndex(first);
+                ChkListBox1ClickCheck();
+            });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { ChkListBox1DblClick(); });
 
     m_ui->BtnP700Save->hide();
     m_ui->CBoxALNO->hide();
@@ -269,25 +275,13 @@ bool TForm2::mayDropUpload()
 
 void TForm2::FillFNtoChkListBox()
 {
-    QListWidget *list = m_ui->ChkListBox1;
-    m_fillingList = true;
-    list->setUpdatesEnabled(false);
-    list->clear();
     setListHint(QString());
     resetSwatchColour();
-
     const ListBuild build = buildRecordIndex(m_state.MeasurementBuffer, m_state.VersionMarker, m_state.RecordIndex);
+    // The list view follows the model's reset.
     m_model.listRebuilt(build.listed);
-    for (int i = 0; i < build.listed; ++i) {
-        auto *item = new QListWidgetItem(m_model.lineText(i));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        list->addItem(item);
-    }
     if (build.leftOut > 0)
         m_ui->Label1->setText(m_ui->Label1->text() + leftOutNote(build.leftOut));
-    list->setUpdatesEnabled(true);
-    m_fillingList = false;
 }
 
 void TForm2::setListHint(const QString &hint)
@@ -315,7 +309,7 @@ void TForm2::ChkListBox1MouseMove(int x, int y)
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
-    QListWidget *list = m_ui->ChkListBox1;
+    const QListView *list = m_ui->ChkListBox1;
     if (watched == list->viewport()) {
         switch (event->type()) {
         case QEvent::MouseMove:
@@ -350,14 +344,19 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+int TForm2::currentLine() const
+{
+    const QModelIndex current = m_ui->ChkListBox1->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
 void TForm2::ChkListBox1Click()
 {
-    QListWidget *list = m_ui->ChkListBox1;
-    if (!list->itemAt(m_listMousePos)) {
+    if (!m_ui->ChkListBox1->indexAt(m_listMousePos).isValid()) {
         setListHint(QString());
         return;
     }
-    const int line = list->currentRow();
+    const int line = currentLine();
     if (line < 0 || line >= kMaxListed)
         return;
     const RecordHeader header(m_state.MeasurementBuffer, m_state.RecordIndex[size_t(line)].offset);
@@ -366,35 +365,27 @@ void TForm2::ChkListBox1Click()
         return;
     }
     setListHint(kindDisplayText(header.Kind()) + QCoreApplication::translate("TForm2", "[测量时间:") + measurementTimeText(header) + QLatin1Char(']'));
-    setSwatchColour(m_state.RecordIndex[size_t(line)].colour);
+    setSwatchColour(m_model.colour(line));
 }
 
+// The view has handed the tick to the model already; the swatch shows what it gave.
 void TForm2::ChkListBox1ClickCheck()
 {
-    const int line = m_ui->ChkListBox1->currentRow();
-    const QListWidgetItem *item = m_ui->ChkListBox1->item(line);
-    m_model.setTicked(line, item && item->checkState() == Qt::Checked);
-    if (line >= 0 && line < lineCount())
-        showLineColour(m_model.colour(line));
-}
-
-void TForm2::showLineColour(uint32_t colour)
-{
-    m_ui->ChkListBox1->viewport()->update();
-    setSwatchColour(colour);
+    if (const int line = currentLine(); line >= 0)
+        setSwatchColour(m_model.colour(line));
 }
 
 void TForm2::ChkListBox1DblClick()
 {
-    const int line = m_ui->ChkListBox1->currentRow();
-    if (line < 0 || line >= kMaxListed || !isTicked(line))
+    const int line = currentLine();
+    if (!isTicked(line))
         return;
     uint32_t colour = m_model.colour(line);
     if (!m_dialogs.runColour(colour))
         return;
-    // The chart draws the selection in it; the JIP page's curves and polygons take it.
+    // The list, the chart and the JIP page's curves and polygons take it from the model.
     m_model.setColour(line, colour);
-    showLineColour(colour);
+    setSwatchColour(colour);
 }
 
 void TForm2::closeEvent(QCloseEvent *event)

@@ -121,9 +121,8 @@ private:
     void setListHint(const QString &hint);
     void setSwatchColour(uint32_t colour);
     void resetSwatchColour();
-    void showLineColour(uint32_t colour);
+    int currentLine() const;  // the list's current line, -1 when none
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool m_fillingList = false;
     QPoint m_listMousePos;  // where the mouse last moved or pressed on the list
 
     // ---- parameter table state ----

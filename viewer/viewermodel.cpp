@@ -17,10 +17,9 @@ void ViewerModel::listRebuilt(int lines)
 {
     beginResetModel();
     lines = std::clamp(lines, 0, kMaxListed);
-    m_texts.clear();
-    m_texts.reserve(lines);
-    for (int i = 0; i < lines; ++i)
-        m_texts << listLineText(RecordHeader(m_buffer, m_index[size_t(i)].offset));
+    // The texts are read when first asked for: a view asks only for the lines it
+    // shows, and an open of 9999 records is not held up by decoding every name.
+    m_texts.assign(size_t(lines), QString());
     m_ticked.assign(size_t(lines), 0);
     m_state.ticked.clear();
     m_offered.clear();
@@ -57,7 +56,7 @@ void ViewerModel::setTicked(int line, bool on)
     Plan plan;
     offerTicked(plan);
     draw(plan);
-    publish(line, line);
+    publish(line, line, {Qt::CheckStateRole, ColourRole});
 }
 
 void ViewerModel::tickInOrder(const std::vector<int> &lines)
@@ -75,7 +74,7 @@ void ViewerModel::tickInOrder(const std::vector<int> &lines)
     Plan plan;
     offerTicked(plan);
     draw(plan);
-    publish(first, last);
+    publish(first, last, {Qt::CheckStateRole, ColourRole});
 }
 
 void ViewerModel::offerTicked(Plan &plan)
@@ -99,7 +98,7 @@ void ViewerModel::offerTicked(Plan &plan)
     QStringList texts;
     texts.reserve(qsizetype(m_offered.size()));
     for (int line : m_offered)
-        texts << m_texts[line];
+        texts << lineText(line);
     c.fileEntries = selectorEntries(texts);
     c.fileIndex = -1;
     if (!m_offered.empty()) {
@@ -208,7 +207,7 @@ void ViewerModel::setColour(int line, uint32_t colour)
     m_index[size_t(line)].colour = colour;
     // The selection is drawn again in the new colour, whatever the view showed.
     draw({selection()});
-    publish(line, line);
+    publish(line, line, {ColourRole});
 }
 
 void ViewerModel::chooseControl(int line)
@@ -312,11 +311,22 @@ void ViewerModel::chooseRecord(int line, const QString &text)
     m_state.currentRecord = m_index[size_t(line)].offset;
 }
 
-void ViewerModel::publish(int firstLine, int lastLine)
+void ViewerModel::publish(int firstLine, int lastLine, const QList<int> &roles)
 {
     if (firstLine >= 0 && lastLine >= firstLine)
-        emit dataChanged(index(firstLine), index(lastLine), {Qt::CheckStateRole, Qt::DecorationRole});
+        emit dataChanged(index(firstLine), index(lastLine), roles);
     emit changed();
+}
+
+QString ViewerModel::lineText(int line) const
+{
+    if (line < 0 || line >= lineCount())
+        return {};
+    // A line text is never empty: the number has at least four digits.
+    QString &text = m_texts[size_t(line)];
+    if (text.isNull())
+        text = listLineText(RecordHeader(m_buffer, m_index[size_t(line)].offset));
+    return text;
 }
 
 std::vector<RecordEntry> ViewerModel::tickedEntries() const
@@ -372,18 +382,29 @@ QVariant ViewerModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     switch (role) {
-    case Qt::DisplayRole: return m_texts[index.row()];
+    case Qt::DisplayRole: return lineText(index.row());
     case Qt::CheckStateRole: return isTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
+    case ColourRole: return colour(index.row());
     default: return {};
     }
 }
 
 bool ViewerModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
-    setTicked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+    if (role == Qt::CheckStateRole) {
+        setTicked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+        return true;
+    }
+    if (role != ColourRole)
+        return false;
+    // Only a ticked line has a colour of its own; a colour has three bytes.
+    bool ok = false;
+    const uint colour = value.toUInt(&ok);
+    if (!ok || colour > 0xFFFFFF || !isTicked(index.row()))
+        return false;
+    setColour(index.row(), colour);
     return true;
 }
 

@@ -5,8 +5,8 @@
 // changed(). It knows no widget: the window, its pages and `corvane-cli plot` show
 // what it publishes, and its rules are tested on it alone.
 //
-// As a list model it offers one row per listed record: the line text, and the tick as
-// the check state, which a view may change.
+// As a list model it offers one row per listed record: the line text, the tick as the
+// check state and the line's colour, which a view may change as the requests do.
 #include "data/measurementbuffer.h"
 #include "data/record.h"
 #include "data/recordindex.h"
@@ -24,6 +24,9 @@ class ViewerModel : public QAbstractListModel
     Q_OBJECT
 
 public:
+    // The line's colour as stored (red in the lowest byte), 0 for an unticked line.
+    static constexpr int ColourRole = Qt::UserRole;
+
     // The model writes the tick colours into `index`; nothing else does.
     ViewerModel(const MeasurementBuffer &buffer, RecordIndex &index, QObject *parent = nullptr);
 
@@ -64,7 +67,7 @@ public:
     // ---- what the list shows ----
     int lineCount() const { return int(m_texts.size()); }
     bool isTicked(int line) const { return line >= 0 && line < lineCount() && m_ticked[size_t(line)]; }
-    QString lineText(int line) const { return m_texts.value(line); }
+    QString lineText(int line) const;
     uint32_t colour(int line) const { return line >= 0 && line < lineCount() ? m_index[size_t(line)].colour : 0; }
     // The ticked lines' index entries in list order, with their colours.
     std::vector<RecordEntry> tickedEntries() const;
@@ -98,11 +101,14 @@ private:
     DrawStep curves(DrawMode mode) const;
     void keepControl();
     void draw(const Plan &plan);
-    void publish(int firstLine = -1, int lastLine = -1);
+    // changed(), after dataChanged() of `roles` for the lines first .. last, if any.
+    void publish(int firstLine = -1, int lastLine = -1, const QList<int> &roles = {});
 
     const MeasurementBuffer &m_buffer;
     RecordIndex &m_index;
-    QStringList m_texts;          // the list's line texts
+    // The list's line texts, each made from the buffer when first asked for: the
+    // buffer and the index stay as listed until the next list.
+    mutable std::vector<QString> m_texts;
     std::vector<char> m_ticked;   // per line
     std::vector<int> m_offered;   // the line of each selector entry after the first
     uint32_t m_tickColourState = kTickColourSeed;  // the unseeded generator's state

@@ -226,7 +226,7 @@ TEST(TransferWindow, UploadFromConnectToView)
         expectedLines << listLineText(RecordHeader(*expected, (*expectedIndex)[size_t(i)].offset));
     QStringList listed;
     for (int i = 0; i < p.w.form2.lineCount(); ++i)
-        listed << p.w.form2.ui()->ChkListBox1->item(i)->text();
+        listed << p.w.form2.ui()->ChkListBox1->model()->index(i, 0).data().toString();
     EXPECT_GT(records, 0);
     EXPECT_EQ(listed, expectedLines);
     EXPECT_EQ(p.state->VersionMarker, kCurrentVersion);

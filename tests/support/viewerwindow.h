@@ -74,17 +74,24 @@ public:
         form().FillFNtoChkListBox();
     }
 
-    // As a click on the line's box: the line becomes current and the list's tick
-    // handler runs, colouring the line and offering it in the file selector.
+    // The list's lines as its view reads them from the model.
+    QModelIndex lineIndex(int line) { return ui()->ChkListBox1->model()->index(line, 0); }
+    int listedLines() { return ui()->ChkListBox1->model()->rowCount(); }
+    QString lineText(int line) { return lineIndex(line).data().toString(); }
+    QRect lineRect(int line) { return ui()->ChkListBox1->visualRect(lineIndex(line)); }
+    void setCurrentLine(int line) { ui()->ChkListBox1->setCurrentIndex(lineIndex(line)); }
+
+    // As a click on the line's box: the view hands the tick to the model, the line
+    // becomes current and the list's tick handler runs, colouring the line and offering
+    // it in the file selector.
     void tick(int line, bool on = true)
     {
-        ui()->ChkListBox1->setCurrentRow(line);
-        ui()->ChkListBox1->item(line)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        ui()->ChkListBox1->model()->setData(lineIndex(line), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
     // Every line not yet ticked, in list order.
     void tickAll()
     {
-        for (int line = 0; line < ui()->ChkListBox1->count(); ++line)
+        for (int line = 0; line < listedLines(); ++line)
             if (!form().isTicked(line))
                 tick(line);
     }

@@ -100,8 +100,8 @@ public:
     Shown shown()
     {
         Shown s;
-        for (int i = 0; i < ui()->ChkListBox1->count(); ++i) {
-            s.lines << ui()->ChkListBox1->item(i)->text();
+        for (int i = 0; i < listedLines(); ++i) {
+            s.lines << lineText(i);
             s.ticks.push_back(form().isTicked(i));
         }
         s.label = ui()->Label1->text();

@@ -27,8 +27,6 @@ namespace {
 // The viewer window, its grid read back by column.
 struct Viewer : ViewerWindow<>
 {
-    using ViewerWindow::list;
-    QListWidget *list() { return ui()->ChkListBox1; }
 
     QStringList column0()
     {
@@ -280,7 +278,7 @@ TEST(ParameterGrid, CliTableWritesTheBytesTheButtonWrites)
 
     Viewer v;
     v.list(b, 0);
-    const int last = v.list()->count() - 1;
+    const int last = v.listedLines() - 1;
     for (int line : {last, 0, 2})
         v.tick(line, true);
     v.dialogs.saveAnswers.push_back(saveTo(dir.filePath(QStringLiteral("gui.csv"))));

@@ -97,10 +97,11 @@ protected:
 
     JipPage &page() { return windows->form2.jipPage(); }
     void showPage() { ui->PageControl1->setCurrentWidget(&page()); }
+    QModelIndex lineIndex(int line) const { return ui->ChkListBox1->model()->index(line, 0); }
+    // As a click on the line's box.
     void tick(int line, bool on)
     {
-        ui->ChkListBox1->setCurrentRow(line);
-        ui->ChkListBox1->item(line)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        ui->ChkListBox1->model()->setData(lineIndex(line), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
     QString cell(int row, int col) const
     {
@@ -115,7 +116,7 @@ protected:
             out << cell(r, 0);
         return out;
     }
-    QString listText(int line) const { return ui->ChkListBox1->item(line)->text(); }
+    QString listText(int line) const { return lineIndex(line).data().toString(); }
     // As the user picks an entry of "对照".
     void pickControl(const QString &text)
     {
@@ -657,7 +658,7 @@ TEST_F(JipPageTest, ANewLineColourReachesTheCurvesAndPolygons)
     tick(1, true);
     pickControl(listText(0));
     dialogs.colourAnswers.push_back(0x123456u);
-    ui->ChkListBox1->setCurrentRow(1);
+    ui->ChkListBox1->setCurrentIndex(lineIndex(1));
     windows->form2.ChkListBox1DblClick();
     EXPECT_EQ(page().comparison().lines()[1].colour, 0x123456u);
     ASSERT_EQ(page().radarChart().picture().polygons.size(), 1u);
@@ -749,7 +750,7 @@ TEST_F(JipPageTest, OpeningAnotherFileClearsTheTableAndTheJipPage)
     }
     dialogs.openAnswers.push_back(path);
     windows->form2.BtnOpenClick();
-    ASSERT_EQ(ui->ChkListBox1->count(), 1);
+    ASSERT_EQ(ui->ChkListBox1->model()->rowCount(), 1);
 
     for (const ChartSeries &s : windows->form2.chart1().model().CurvePool)
         EXPECT_TRUE(s.points.empty());

@@ -61,8 +61,8 @@ protected:
     QStringList lines()
     {
         QStringList out;
-        for (int i = 0; i < ui()->ChkListBox1->count(); ++i)
-            out << ui()->ChkListBox1->item(i)->text();
+        for (int i = 0; i < listedLines(); ++i)
+            out << lineText(i);
         return out;
     }
 
@@ -80,7 +80,7 @@ protected:
         QTest::mouseClick(ui()->ChkListBox1->viewport(), Qt::LeftButton, {}, pos);
         QCoreApplication::processEvents();  // the click is handled once the view is done with it
     }
-    void clickLine(int line) { clickAt(ui()->ChkListBox1->visualItemRect(ui()->ChkListBox1->item(line)).center()); }
+    void clickLine(int line) { clickAt(lineRect(line).center()); }
 
     QTemporaryDir dir;
 };
@@ -92,7 +92,7 @@ TEST_F(Viewer, EnteredWithoutUploadShowsThePromptAndAnEmptyList)
     EXPECT_TRUE(form().windowState() & Qt::WindowMaximized);
     EXPECT_FALSE(form().windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(ui()->Label1->text(), QStringLiteral("点击【打开】按钮打开测量数据文件。"));
-    EXPECT_EQ(ui()->ChkListBox1->count(), 0);
+    EXPECT_EQ(listedLines(), 0);
     EXPECT_FALSE(ui()->BtnSaveAll->isEnabled());
     EXPECT_FALSE(ui()->CBoxFN->isEnabled());
     EXPECT_FALSE(ui()->RdBtnOJIP->isEnabled());
@@ -143,7 +143,7 @@ TEST_F(Viewer, ListsEveryRecordOfAnOpenedFileUntickedInBlack)
     EXPECT_FALSE(ui()->BtnSaveAll->isEnabled());
     EXPECT_EQ(dialogs.openTitlesSeen, std::vector<QString>{QStringLiteral("打开文件")});
 
-    EXPECT_EQ(ui()->ChkListBox1->visualItemRect(ui()->ChkListBox1->item(1)).height(), 14);
+    EXPECT_EQ(lineRect(1).height(), 14);
     const QFontInfo font(ui()->ChkListBox1->font());
     const QFontMetrics metrics(ui()->ChkListBox1->font());
     EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W'))) << "monospace";
@@ -219,7 +219,7 @@ TEST_F(Viewer, DoubleClickChangesTheColourOfATickedLineOnlyWhenConfirmed)
 {
     enterWithUpload(records(2));
     dialogs.colourAnswers = {0x00FF00u};
-    ui()->ChkListBox1->setCurrentRow(1);
+    setCurrentLine(1);
     form().ChkListBox1DblClick();
     EXPECT_EQ(dialogs.colourAnswers.size(), 1u) << "an unticked line opens no dialog";
     EXPECT_EQ(colour(1), 0u);
@@ -233,8 +233,7 @@ TEST_F(Viewer, DoubleClickChangesTheColourOfATickedLineOnlyWhenConfirmed)
 
     dialogs.colourAnswers = {0x00FF00u};
     clickLine(1);
-    QTest::mouseDClick(ui()->ChkListBox1->viewport(), Qt::LeftButton, {},
-                       ui()->ChkListBox1->visualItemRect(ui()->ChkListBox1->item(1)).center());
+    QTest::mouseDClick(ui()->ChkListBox1->viewport(), Qt::LeftButton, {}, lineRect(1).center());
     EXPECT_EQ(colour(1), 0x00FF00u);
     EXPECT_EQ(swatch(), 0x00FF00u);
     EXPECT_TRUE(form().isTicked(1));
@@ -370,14 +369,14 @@ TEST_F(Viewer, ClickingALineDescribesItsRecordInTheHint)
         SCOPED_TRACE(line);
         setSwatch(0x123456);
         clickLine(line);
-        EXPECT_EQ(form().listMousePos(), ui()->ChkListBox1->visualItemRect(ui()->ChkListBox1->item(line)).center());
-        EXPECT_EQ(ui()->ChkListBox1->currentRow(), line);
+        EXPECT_EQ(form().listMousePos(), lineRect(line).center());
+        EXPECT_EQ(ui()->ChkListBox1->currentIndex().row(), line);
         EXPECT_EQ(ui()->ChkListBox1->toolTip(), cases[line].hint);
         EXPECT_EQ(swatch(), line < 3 ? colour(line) : 0x123456u) << "an invalid kind leaves the swatch";
     }
 
     // A click on a line's tick box describes that line too, not the one current before.
-    const QRect box = ui()->ChkListBox1->visualItemRect(ui()->ChkListBox1->item(2));
+    const QRect box = lineRect(2);
     clickAt(QPoint(box.left() + 6, box.center().y()));
     EXPECT_TRUE(form().isTicked(2));
     EXPECT_EQ(ui()->ChkListBox1->toolTip(), cases[2].hint);
@@ -385,12 +384,12 @@ TEST_F(Viewer, ClickingALineDescribesItsRecordInTheHint)
 
     // The hint shows at once where the mouse rests, for two seconds.
     EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
-    const QPoint onLine = ui()->ChkListBox1->visualItemRect(ui()->ChkListBox1->item(1)).center();
+    const QPoint onLine = lineRect(1).center();
     QHelpEvent rest(QEvent::ToolTip, onLine, ui()->ChkListBox1->viewport()->mapToGlobal(onLine));
     QApplication::sendEvent(ui()->ChkListBox1->viewport(), &rest);
     EXPECT_EQ(QToolTip::text(), cases[4].hint) << "describes the line clicked last";
 
-    const QRect last = ui()->ChkListBox1->visualItemRect(ui()->ChkListBox1->item(4));
+    const QRect last = lineRect(4);
     clickAt(QPoint(last.center().x(), last.bottom() + 20));
     EXPECT_EQ(ui()->ChkListBox1->toolTip(), QString()) << "below the last line";
 
@@ -400,13 +399,49 @@ TEST_F(Viewer, ClickingALineDescribesItsRecordInTheHint)
     EXPECT_EQ(form().listMousePos(), resting);
 }
 
+// The keys move through the list and describe the line they reach, as a click does;
+// the space bar ticks the current line as a click on its box does.
+TEST_F(Viewer, TheKeysMoveThroughTheListAndTheSpaceBarTicks)
+{
+    DataBuilder b;
+    for (uint16_t kind : {1, 2, 3}) {
+        HeaderFields h;
+        h.Kind = kind;
+        h.Number = kind;
+        b.addHeader(h);
+    }
+    enterWithUpload(b);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    QListView *list = ui()->ChkListBox1;
+    clickLine(0);  // the mouse rests on a line: the hint describes the current one
+    list->setFocus();
+
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_TRUE(list->toolTip().startsWith(QStringLiteral("脉冲瞬态荧光动力学测量数据"))) << list->toolTip().toStdString();
+
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(form().isTicked(1));
+    EXPECT_NE(colour(1), 0u);
+    EXPECT_EQ(swatch(), colour(1));
+    EXPECT_EQ(selectorItems(), (QStringList{QStringLiteral("All First OJIP"), QStringLiteral("LEAF0002")}));
+
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_FALSE(form().isTicked(1));
+    EXPECT_EQ(swatch(), 0u);
+    EXPECT_EQ(selectorItems(), QStringList{QStringLiteral("All First OJIP")});
+}
+
 TEST_F(Viewer, MoreRecordsThanTheListHoldsAreCountedInTheLabel)
 {
     DataBuilder b;
     for (int i = 0; i < kMaxListed + 2; ++i)
         b.addHeader(HeaderFields{});
     enterWithUpload(b);
-    EXPECT_EQ(ui()->ChkListBox1->count(), kMaxListed);
+    EXPECT_EQ(listedLines(), kMaxListed);
     EXPECT_TRUE(ui()->Label1->text().startsWith(QStringLiteral("查看上传的数据:")));
     EXPECT_TRUE(ui()->Label1->text().contains(QStringLiteral("另有2个未列出"))) << ui()->Label1->text().toStdString();
 }
@@ -594,7 +629,7 @@ TEST_F(Viewer, TheSelectedLineIsALightFillWithAFrameAndPaleTextReads)
     const uint32_t paleYellow = 0x40FFFF;  // red and green in the low bytes
     state->RecordIndex[0].colour = paleYellow;
     state->RecordIndex[1].colour = paleYellow;
-    ui()->ChkListBox1->setCurrentRow(1);
+    setCurrentLine(1);
     QApplication::processEvents();
     const QImage image = ui()->ChkListBox1->viewport()->grab().toImage();
     const qreal dpr = image.devicePixelRatio();
@@ -602,7 +637,7 @@ TEST_F(Viewer, TheSelectedLineIsALightFillWithAFrameAndPaleTextReads)
 
     for (int line : {0, 1}) {
         SCOPED_TRACE(line);
-        const QRect rect = ui()->ChkListBox1->visualItemRect(ui()->ChkListBox1->item(line));
+        const QRect rect = lineRect(line);
         const QColor fill = line == 1 ? selectionFill(ui()->ChkListBox1->palette(), group) : QColor(Qt::white);
         // Right of the text, where nothing but the fill is drawn.
         const QPoint ground(rect.right() - 4, rect.center().y());
@@ -637,16 +672,16 @@ TEST_F(Viewer, LinesOfEightCharacterNamesAndFiveDigitNumbersFitTheListWithoutScr
     enterWithUpload(b);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
     tick(0, true);
-    ui()->ChkListBox1->setCurrentRow(0);
+    setCurrentLine(0);
     QApplication::processEvents();
-    QListWidget *list = ui()->ChkListBox1;
+    QListView *list = ui()->ChkListBox1;
     list->doItemsLayout();
     QApplication::processEvents();
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
     const QFontMetrics metrics(list->font());
     for (int line : {0, 1}) {  // both kinds of name
-        const QRect rect = list->visualItemRect(list->item(line));
-        const int advance = metrics.horizontalAdvance(list->item(line)->text());
+        const QRect rect = lineRect(line);
+        const int advance = metrics.horizontalAdvance(lineText(line));
         EXPECT_GE(rect.width(), advance + 16) << "room for the tick box and the text";
         EXPECT_LE(rect.right(), list->viewport()->width() - 1) << "the selection frame is seen whole";
     }
@@ -663,7 +698,7 @@ TEST_F(Viewer, TwelveCharacterLinesFitTheDesignedListBesideItsScrollBar)
     }
     enterWithUpload(b);
     form().showNormal();
-    QListWidget *list = ui()->ChkListBox1;
+    QListView *list = ui()->ChkListBox1;
     list->doItemsLayout();
     QApplication::processEvents();
     ASSERT_EQ(list->width(), 129);

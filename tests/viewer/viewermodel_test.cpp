@@ -438,7 +438,7 @@ TEST(ViewerModel, TheCurveLimitTitleStaysOnceASelectionPassedIt)
 // a view changes as a click on the box does.
 TEST(ViewerModel, IsAListModelOfTheTicks)
 {
-    const FourLines f;
+    FourLines f;
     RecordIndex index = f.index;
     ViewerModel model(f.buffer, index);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -455,11 +455,47 @@ TEST(ViewerModel, IsAListModelOfTheTicks)
     EXPECT_EQ(model.data(model.index(2), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     ASSERT_EQ(rows.count(), 1);
     EXPECT_EQ(rows[0][0].toModelIndex().row(), 2);
+    EXPECT_EQ(rows[0][2].value<QList<int>>(), (QList<int>{Qt::CheckStateRole, ViewerModel::ColourRole}));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(model.setData(model.index(1), QStringLiteral("text"), Qt::EditRole));
 
+    // The colour: the tick's, then the one a view sets; an unticked line keeps black.
+    EXPECT_EQ(model.data(model.index(2), ViewerModel::ColourRole).toUInt(), index[2].colour);
+    EXPECT_NE(index[2].colour, 0u);
+    rows.clear();
+    EXPECT_TRUE(model.setData(model.index(2), 0x00FF00u, ViewerModel::ColourRole));
+    EXPECT_EQ(index[2].colour, 0x00FF00u);
+    EXPECT_EQ(model.data(model.index(2), ViewerModel::ColourRole).toUInt(), 0x00FF00u);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows[0][2].value<QList<int>>(), QList<int>{ViewerModel::ColourRole}) << "a colour is no tick";
+    const struct
+    {
+        const char *name;
+        int line;
+        QVariant value;
+    } refused[] = {
+        {"unticked line", 1, 0x00FF00u},
+        {"more than three bytes", 2, 0x1000000u},
+        {"not a number", 2, QStringLiteral("red")},
+    };
+    for (const auto &r : refused) {
+        EXPECT_FALSE(model.setData(model.index(r.line), r.value, ViewerModel::ColourRole)) << r.name;
+        EXPECT_EQ(index[size_t(r.line)].colour, r.line == 2 ? 0x00FF00u : 0u) << r.name;
+    }
+
+    // Another list in the buffer: its own texts, none that a view read of the last one.
+    DataBuilder other;
+    for (uint16_t number : {9, 10}) {
+        HeaderFields h;
+        h.Name = "NEW";
+        h.Number = number;
+        index[size_t(number - 9)].offset = other.addHeader(h);
+    }
+    other.loadInto(f.buffer);
     model.listRebuilt(2);
     EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0)).toString(), QStringLiteral("NEW0009"));
+    EXPECT_EQ(model.lineText(1), QStringLiteral("NEW0010"));
     EXPECT_EQ(model.data(model.index(0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
 }
 
