@@ -51,8 +51,8 @@ struct GroupViewFixture
 
     void tick(int line, bool on)
     {
-        ui->ChkListBox1->setCurrentRow(line);
-        ui->ChkListBox1->item(line)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        QAbstractItemModel *lines = ui->ChkListBox1->model();
+        lines->setData(lines->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
     JipGroupView &view() { return windows->form2.jipPage().groupView(); }
 

@@ -57,8 +57,8 @@ struct QuenchPageFixture
 
     void tick(int line, bool on)
     {
-        ui->ChkListBox1->setCurrentRow(line);
-        ui->ChkListBox1->item(line)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        QAbstractItemModel *lines = ui->ChkListBox1->model();
+        lines->setData(lines->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
 
     std::unique_ptr<AppState> state = std::make_unique<AppState>();

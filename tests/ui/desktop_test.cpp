@@ -75,14 +75,14 @@ TEST_F(DesktopViewer, OpensAFileFromTheCommandLineAndRemembersIt)
     enter();
     const QString path = writeData(QStringLiteral("season.bin"), 3);
     form().openFile(path);
-    EXPECT_EQ(ui()->ChkListBox1->count(), 3);
+    EXPECT_EQ(listedLines(), 3);
     EXPECT_EQ(recentFiles().value(0), path);
     // An upload only in memory is not dropped without asking.
     state->UploadOnlyInMemory = true;
     dialogs.confirmAnswers = {false};
     form().openFile(writeData(QStringLiteral("other.bin"), 5));
     EXPECT_EQ(dialogs.questionsSeen.size(), 1u);
-    EXPECT_EQ(ui()->ChkListBox1->count(), 3);
+    EXPECT_EQ(listedLines(), 3);
 }
 
 TEST_F(DesktopViewer, ADroppedDataFileOpensAndAnythingElseIsRefused)
@@ -113,7 +113,7 @@ TEST_F(DesktopViewer, ADroppedDataFileOpensAndAnythingElseIsRefused)
         EXPECT_EQ(enterEvent.isAccepted(), c.accepted);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&form(), &drop);
-        EXPECT_EQ(ui()->ChkListBox1->count(), c.accepted ? 4 : 0);
+        EXPECT_EQ(listedLines(), c.accepted ? 4 : 0);
     }
 }
 

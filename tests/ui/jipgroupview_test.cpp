@@ -74,14 +74,15 @@ protected:
     }
 
     JipGroupView &view() { return windows->form2.jipPage().groupView(); }
-    void tick(int line)
+    // As a click on the line's box: the view hands the tick to the model.
+    void tick(int line, bool on = true)
     {
-        ui->ChkListBox1->setCurrentRow(line);
-        ui->ChkListBox1->item(line)->setCheckState(Qt::Checked);
+        QAbstractItemModel *m = ui->ChkListBox1->model();
+        m->setData(m->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
     void tickAll()
     {
-        for (int line = 0; line < ui->ChkListBox1->count(); ++line)
+        for (int line = 0; line < ui->ChkListBox1->model()->rowCount(); ++line)
             tick(line);
     }
     void pick(QComboBox *box, const QString &text)
@@ -184,7 +185,7 @@ TEST_F(JipGroupViewTest, TheControlTheUserPicksLeadsTableAndChart)
 
     // Unticking T1 entirely falls back to CK; ticking it again brings the user's choice back.
     for (int line : {3, 4, 5})
-        ui->ChkListBox1->item(line)->setCheckState(Qt::Unchecked);
+        tick(line, false);
     EXPECT_EQ(view().controlBox()->currentText(), QStringLiteral("CK"));
     tick(4);
     EXPECT_EQ(view().controlBox()->currentText(), QStringLiteral("T1"));

@@ -146,8 +146,7 @@ std::vector<Shown> everyWindowText()
     v.choose(2);  // the post-steady-state line: its P700 button and section choice
     v.form().jipPage().chooseControl(0);
     v.form().jipPage().chooseTableView(JipTableView::Relative);
-    QListWidget *list = v.ui()->ChkListBox1;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(v.ui()->ChkListBox1->viewport(), Qt::LeftButton, {}, v.lineRect(1).center());
     QCoreApplication::processEvents();
     // Each page once on screen, for what a page builds when it is first shown.
     for (int page = 0; page < v.ui()->PageControl1->count(); ++page)

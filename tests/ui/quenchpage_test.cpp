@@ -85,7 +85,7 @@ protected:
             out << cell(r, 0);
         return out;
     }
-    QString listText(int line) { return w.ui()->ChkListBox1->item(line)->text(); }
+    QString listText(int line) { return w.lineIndex(line).data().toString(); }
     QRadioButton *radio(const char *name) { return page().findChild<QRadioButton *>(QString::fromLatin1(name)); }
     // The pool curves drawn, as their colours.
     std::vector<uint32_t> chartColours()
@@ -271,7 +271,7 @@ TEST_F(QuenchPageTest, ANewLineColourReachesTheChart)
     w.tick(1);
     w.tick(3);
     w.dialogs.colourAnswers.push_back(0x123456u);
-    w.ui()->ChkListBox1->setCurrentRow(3);
+    w.setCurrentLine(3);
     w.form().ChkListBox1DblClick();
     EXPECT_EQ(chartColours(), (std::vector<uint32_t>{w.form().model().colour(1), 0x123456u}));
     EXPECT_EQ(page().figure().curves[1].listColour, 0x123456u);
@@ -371,7 +371,7 @@ TEST_F(QuenchPageTest, OpeningAnotherFileClearsThePage)
     f.close();
     w.dialogs.openAnswers.push_back(path);
     w.form().BtnOpenClick();
-    ASSERT_EQ(w.ui()->ChkListBox1->count(), 2);
+    ASSERT_EQ(w.listedLines(), 2);
     ASSERT_EQ(w.state->RecordIndex[1].offset, offsetOfLine1);
 
     EXPECT_EQ(table()->rowCount(), 0);
