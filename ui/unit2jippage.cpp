@@ -3,6 +3,7 @@
 #include "charts/radarchart.h"
 #include "charts/vtchart.h"
 #include "ui/columnfit.h"
+#include "ui/flaggedtablemodel.h"
 #include "ui/jipgroupview.h"
 #include "data/record.h"
 #include "data/recordtext.h"
@@ -28,56 +29,6 @@
 #include <array>
 
 namespace corvane {
-
-// The page's cells as texts, the flags' explanations as tooltips; nothing editable.
-class JipTableModel : public QAbstractTableModel
-{
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setContent(QStringList headers, std::vector<QStringList> rows, std::vector<QString> flagTips)
-    {
-        beginResetModel();
-        m_headers = std::move(headers);
-        m_rows = std::move(rows);
-        m_flagTips = std::move(flagTips);
-        endResetModel();
-    }
-    const std::vector<QStringList> &rows() const { return m_rows; }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : kJipTableColumns; }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || size_t(index.row()) >= m_rows.size())
-            return {};
-        const QStringList &row = m_rows[size_t(index.row())];
-        if (role == Qt::DisplayRole && index.column() < row.size())
-            return row[index.column()];
-        if (role == Qt::ToolTipRole && index.column() == kJipFlagsColumn)
-            return m_flagTips[size_t(index.row())];
-        if (role == Qt::TextAlignmentRole && index.column() > 0 && index.column() < kJipFlagsColumn)
-            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o != Qt::Horizontal || section < 0 || section >= m_headers.size())
-            return {};
-        if (role == Qt::DisplayRole)
-            return m_headers[section];
-        if (role == Qt::ToolTipRole && section == kJipFlagsColumn)
-            return jipFlagLegendText();
-        return {};
-    }
-
-private:
-    QStringList m_headers = jipTableHeadersShown(JipTableView::Values);
-    std::vector<QStringList> m_rows;
-    std::vector<QString> m_flagTips;
-};
 
 namespace {
 
@@ -180,7 +131,8 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &export
     auto *split = new QSplitter(Qt::Vertical, this);
     m_table = new QTableView(split);
     m_table->setObjectName(QStringLiteral("JipGrid"));
-    m_tableModel = new JipTableModel(m_table);
+    m_tableModel = new FlaggedTableModel({kJipTableColumns, 1, kJipFlagsColumn, jipFlagLegendText()},
+                                         jipTableHeadersShown(JipTableView::Values), m_table);
     m_table->setModel(m_tableModel);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);

@@ -27,7 +27,7 @@ class QTableView;
 namespace corvane {
 
 class JipGroupView;
-class JipTableModel;
+class FlaggedTableModel;
 class RadarChart;
 class VtChart;
 
@@ -114,7 +114,7 @@ private:
     QRadioButton *m_vtButton = nullptr;
     QRadioButton *m_deltaButton = nullptr;
     QTableView *m_table = nullptr;
-    JipTableModel *m_tableModel = nullptr;
+    FlaggedTableModel *m_tableModel = nullptr;
     VtChart *m_vtChart = nullptr;
     RadarChart *m_radar = nullptr;
     QPushButton *m_exportRadar = nullptr;

@@ -8,6 +8,7 @@
 #include "data/messages.h"
 #include "data/record.h"
 #include "ui/columnfit.h"
+#include "ui/flaggedtablemodel.h"
 #include "ui/figuresave.h"
 #include "ui/quenchpagetable.h"
 
@@ -29,55 +30,6 @@
 #include <array>
 
 namespace corvane {
-
-// The page's cells as texts, the flags' explanations as tooltips; nothing editable.
-class QuenchTableModel : public QAbstractTableModel
-{
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setContent(std::vector<QStringList> rows, std::vector<QString> flagTips)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        m_flagTips = std::move(flagTips);
-        endResetModel();
-    }
-    const std::vector<QStringList> &rows() const { return m_rows; }
-
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : kQuenchTableColumns; }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || size_t(index.row()) >= m_rows.size())
-            return {};
-        const QStringList &row = m_rows[size_t(index.row())];
-        if (role == Qt::DisplayRole && index.column() < row.size())
-            return row[index.column()];
-        if (role == Qt::ToolTipRole && index.column() == kQuenchFlagsColumn)
-            return m_flagTips[size_t(index.row())];
-        if (role == Qt::TextAlignmentRole && index.column() >= kQuenchFirstValueColumn && index.column() < kQuenchFlagsColumn)
-            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o != Qt::Horizontal || section < 0 || section >= m_headers.size())
-            return {};
-        if (role == Qt::DisplayRole)
-            return m_headers[section];
-        if (role == Qt::ToolTipRole && section == kQuenchFlagsColumn)
-            return QuenchTableTexts::flagLegend();
-        return {};
-    }
-
-private:
-    QStringList m_headers = QuenchTableTexts::headers();
-    std::vector<QStringList> m_rows;
-    std::vector<QString> m_flagTips;
-};
 
 namespace {
 
@@ -135,7 +87,9 @@ QuenchPage::QuenchPage(const AppState &state, ViewerModel &model, SaveDialogStat
     auto *split = new QSplitter(Qt::Vertical, this);
     m_table = new QTableView(split);
     m_table->setObjectName(QStringLiteral("QuenchGrid"));
-    m_tableModel = new QuenchTableModel(m_table);
+    m_tableModel = new FlaggedTableModel(
+        {kQuenchTableColumns, kQuenchFirstValueColumn, kQuenchFlagsColumn, QuenchTableTexts::flagLegend()},
+        QuenchTableTexts::headers(), m_table);
     m_table->setModel(m_tableModel);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -258,7 +212,7 @@ void QuenchPage::showTable()
     for (const QStringList &row : rows)
         for (int c = 0; c < kQuenchTableColumns; ++c)
             widest[size_t(c)] = std::max(widest[size_t(c)], fm.horizontalAdvance(row[c]));
-    m_tableModel->setContent(std::move(rows), std::move(tips));
+    m_tableModel->setContent(QuenchTableTexts::headers(), std::move(rows), std::move(tips));
     widenColumnsToFit(m_table, widest);
 }
 

@@ -21,7 +21,7 @@ class QTableView;
 namespace corvane {
 
 class CurveChart;
-class QuenchTableModel;
+class FlaggedTableModel;
 
 class QuenchPage : public QWidget
 {
@@ -86,7 +86,7 @@ private:
     QRadioButton *m_yiiButton = nullptr;
     QLabel *m_note = nullptr;
     QTableView *m_table = nullptr;
-    QuenchTableModel *m_tableModel = nullptr;
+    FlaggedTableModel *m_tableModel = nullptr;
     CurveChart *m_chart = nullptr;
 };
 
