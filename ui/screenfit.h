@@ -30,7 +30,7 @@ WindowPlacement placeWindow(QSize designed, QMargins frame, const QRect &availab
                             std::optional<QPoint> designedPlace = std::nullopt);
 
 // Watches a top-level window and places it each time it is shown. `designed` is the
-// client size its controls were laid out for. The spec's place is used only at 100 %.
+// client size its controls were laid out for. Its designed place is used only at 100 %.
 class ScreenFit : public QObject
 {
 public:
