@@ -2,12 +2,10 @@
 // The JIP page's "组" view with 61 ticked lines in four groups: ticking the 61st line,
 // choosing another control and another parameter, each until the window is drawn again
 // with the table and the chart (budget: under 50 ms).
+#include "bench/viewerbench.h"
 #include "sim/synthetic.h"
-#include "tests/support/scripteddialogs.h"
 #include "ui/jipgroupview.h"
 #include "ui/unit2jippage.h"
-#include "ui/windows.h"
-#include "ui_Unit2.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -21,7 +19,7 @@ namespace {
 
 // 61 OJIP records named CK-01, T1-02, T2-03, T3-04, CK-05, …, every other one of ten
 // seconds, the treatments' levels a little apart; 60 ticked, the group view showing.
-struct GroupViewFixture
+struct GroupViewFixture : bench::ViewerBench
 {
     GroupViewFixture()
     {
@@ -34,32 +32,17 @@ struct GroupViewFixture
             const double s = 1.0 + 0.05 * (i % 4) + 0.002 * i;
             addOjipRecord(b, h, {400 * s, 900 * s, 1400 * s, 2000 * s}, i % 2 == 1);
         }
-        b.loadInto(state->MeasurementBuffer);
-        state->VersionMarker = kCurrentVersion;
-        state->ReportTotal = b.size() / 64;
-        state->UploadedDataPresent = true;
-        windows = std::make_unique<Windows>(*state, &dialogs);
-        windows->form2.show();
-        ui = windows->form2.ui();
-        JipPage &page = windows->form2.jipPage();
-        ui->PageControl1->setCurrentWidget(&page);
-        page.views()->setCurrentWidget(&page.groupView());
-        for (int i = 0; i < 60; ++i)
-            tick(i, true);
-        benchmark::DoNotOptimize(windows->form2.grab());
+        // The 组 tab before the ticks, so the per-line view waits as it does for a user.
+        enter(b, [](TForm2 &f) -> QWidget & {
+            JipPage &page = f.jipPage();
+            page.views()->setCurrentWidget(&page.groupView());
+            return page;
+        }, 60);
+        draw();
     }
 
-    void tick(int line, bool on)
-    {
-        QAbstractItemModel *lines = ui->ChkListBox1->model();
-        lines->setData(lines->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-    }
     JipGroupView &view() { return windows->form2.jipPage().groupView(); }
 
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<Windows> windows;
-    Ui::TForm2 *ui = nullptr;
 };
 
 } // namespace
@@ -69,7 +52,7 @@ static void BM_TickThe61stLineWithTheGroupViewShown(benchmark::State &st)
     GroupViewFixture f;
     for (auto _ : st) {
         f.tick(60, true);
-        benchmark::DoNotOptimize(f.windows->form2.grab());
+        f.draw();
         st.PauseTiming();
         f.tick(60, false);
         st.ResumeTiming();
@@ -88,7 +71,7 @@ static void BM_ChooseAnotherControlOfFourGroups(benchmark::State &st)
     int c = 0;
     for (auto _ : st) {
         f.view().model().chooseControl(controls[c = (c + 1) % 4]);
-        benchmark::DoNotOptimize(f.windows->form2.grab());
+        f.draw();
     }
 }
 BENCHMARK(BM_ChooseAnotherControlOfFourGroups)->Unit(benchmark::kMillisecond);
@@ -100,7 +83,7 @@ static void BM_ChooseAnotherParameterOfFourGroups(benchmark::State &st)
     int p = 0;
     for (auto _ : st) {
         f.view().model().chooseParameter(p = (p + 1) % 10);
-        benchmark::DoNotOptimize(f.windows->form2.grab());
+        f.draw();
     }
 }
 BENCHMARK(BM_ChooseAnotherParameterOfFourGroups)->Unit(benchmark::kMillisecond);

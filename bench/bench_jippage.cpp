@@ -2,14 +2,12 @@
 // is drawn again with the table and both pictures (budget: under 50 ms), and choosing
 // another control; the table save of 9999 lines as a workbook (budget: under a second).
 #include "bench/jipfixture.h"
+#include "bench/viewerbench.h"
 #include "sim/synthetic.h"
-#include "tests/support/scripteddialogs.h"
 #include "data/recordindex.h"
 #include "data/xlsxworkbook.h"
 #include "ui/jiptablefile.h"
 #include "ui/unit2jippage.h"
-#include "ui/windows.h"
-#include "ui_Unit2.h"
 
 #include <QComboBox>
 
@@ -21,37 +19,18 @@ namespace {
 
 // 61 OJIP records, every other one of ten seconds (208 samples), as "查  看" leaves them
 // after an upload; 60 ticked, the first the control, the JIP page showing.
-struct JipPageFixture
+struct JipPageFixture : bench::ViewerBench
 {
     JipPageFixture()
     {
         DataBuilder b;
         bench::addScaledOjipRecords(b, 61);
-        b.loadInto(state->MeasurementBuffer);
-        state->VersionMarker = kCurrentVersion;
-        state->ReportTotal = b.size() / 64;
-        state->UploadedDataPresent = true;
-        windows = std::make_unique<Windows>(*state, &dialogs);
-        windows->form2.show();
-        ui = windows->form2.ui();
-        ui->PageControl1->setCurrentWidget(&windows->form2.jipPage());
-        for (int i = 0; i < 60; ++i)
-            tick(i, true);
+        enter(b, [](TForm2 &f) -> QWidget & { return f.jipPage(); }, 60);
         windows->form2.jipPage().chooseControl(0);
-        benchmark::DoNotOptimize(windows->form2.grab());
+        draw();
     }
 
-    // As a click on the line's box.
-    void tick(int line, bool on)
-    {
-        QAbstractItemModel *lines = ui->ChkListBox1->model();
-        lines->setData(lines->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-    }
 
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<Windows> windows;
-    Ui::TForm2 *ui = nullptr;
 };
 
 } // namespace
@@ -61,7 +40,7 @@ static void BM_TickThe61stLineWithTheJipPageShown(benchmark::State &st)
     JipPageFixture f;
     for (auto _ : st) {
         f.tick(60, true);
-        benchmark::DoNotOptimize(f.windows->form2.grab());
+        f.draw();
         st.PauseTiming();
         f.tick(60, false);
         st.ResumeTiming();
@@ -82,7 +61,7 @@ static void BM_ChooseAnotherControlOf61(benchmark::State &st)
     int c = 0;
     for (auto _ : st) {
         page.chooseControl(c = (c + 1) % 61);
-        benchmark::DoNotOptimize(f.windows->form2.grab());
+        f.draw();
     }
 }
 BENCHMARK(BM_ChooseAnotherControlOf61)->Unit(benchmark::kMillisecond);
@@ -99,7 +78,7 @@ static void BM_ChooseKTimeOf61WithTheLBand(benchmark::State &st)
     for (auto _ : st) {
         at300 = !at300;
         page.chooseKTime(at300 ? KTime::At300us : KTime::At270us);
-        benchmark::DoNotOptimize(f.windows->form2.grab());
+        f.draw();
     }
     page.chooseKTime(KTime::At270us);
 }

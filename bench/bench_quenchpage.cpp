@@ -2,11 +2,9 @@
 // The viewer's "淬灭分析" page: ticking the 61st line while it shows, until the window is
 // drawn again with the table and the chart (budget: under 50 ms), and switching the
 // chart between NPQ and Y(II).
+#include "bench/viewerbench.h"
 #include "sim/synthetic.h"
-#include "tests/support/scripteddialogs.h"
 #include "ui/unit2quenchpage.h"
-#include "ui/windows.h"
-#include "ui_Unit2.h"
 
 #include <QTableView>
 
@@ -20,7 +18,7 @@ namespace {
 
 // 61 pulse-transient runs of 60 pulses (10 minutes of actinic light each) as "查  看"
 // leaves them after an upload; 60 ticked, the quenching page showing.
-struct QuenchPageFixture
+struct QuenchPageFixture : bench::ViewerBench
 {
     QuenchPageFixture()
     {
@@ -42,29 +40,11 @@ struct QuenchPageFixture
             }
             addQuenchingRunRecord(b, h, pulses, steady);
         }
-        b.loadInto(state->MeasurementBuffer);
-        state->VersionMarker = kCurrentVersion;
-        state->ReportTotal = b.size() / 64;
-        state->UploadedDataPresent = true;
-        windows = std::make_unique<Windows>(*state, &dialogs);
-        windows->form2.show();
-        ui = windows->form2.ui();
-        ui->PageControl1->setCurrentWidget(&windows->form2.quenchPage());
-        for (int i = 0; i < 60; ++i)
-            tick(i, true);
-        benchmark::DoNotOptimize(windows->form2.grab());
+        enter(b, [](TForm2 &f) -> QWidget & { return f.quenchPage(); }, 60);
+        draw();
     }
 
-    void tick(int line, bool on)
-    {
-        QAbstractItemModel *lines = ui->ChkListBox1->model();
-        lines->setData(lines->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-    }
 
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<Windows> windows;
-    Ui::TForm2 *ui = nullptr;
 };
 
 } // namespace
@@ -74,7 +54,7 @@ static void BM_TickThe61stLineWithTheQuenchPageShown(benchmark::State &st)
     QuenchPageFixture f;
     for (auto _ : st) {
         f.tick(60, true);
-        benchmark::DoNotOptimize(f.windows->form2.grab());
+        f.draw();
         st.PauseTiming();
         f.tick(60, false);
         st.ResumeTiming();
@@ -95,7 +75,7 @@ static void BM_SwitchNpqAndYIIOf61(benchmark::State &st)
     for (auto _ : st) {
         yii = !yii;
         page.chooseChart(yii ? QuenchChartView::YII : QuenchChartView::Npq);
-        benchmark::DoNotOptimize(f.windows->form2.grab());
+        f.draw();
     }
 }
 BENCHMARK(BM_SwitchNpqAndYIIOf61)->Unit(benchmark::kMillisecond);

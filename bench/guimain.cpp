@@ -1,5 +1,7 @@
 // Entry of the benchmarks that need a QApplication: on the offscreen platform unless
-// the environment names another, as in the tests.
+// the environment names another, on the tests' desktop screen.
+#include "tests/support/desktopscreen.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -8,7 +10,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    corvane::test::DesktopScreenArgs qtArgs(argc, argv);
+    QApplication app(qtArgs.argc(), qtArgs.argv());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
