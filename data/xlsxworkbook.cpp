@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
+#include <zip.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -150,3 +153,28 @@ QString xlsxBytes(std::span<const SheetTable> sheets, QByteArray &out)
 }
 
 } // namespace corvane
+
+// libxlsxwriter compresses each part of a workbook at zlib's default level and offers no
+// other. A large sheet spends most of its writing time there (9999 JIP rows are 24 MB of
+// XML: 0.5 s at the default level, 0.15 s at the fastest, for a file 17 % larger), so the
+// one minizip call it makes per part is taken here and passed on at the fastest level.
+// The program's own definition comes before the shared library's in the dynamic
+// linker's search, so libxlsxwriter's call reaches this one; nothing else here uses
+// minizip. The zip's "super fast" flag bits show it took effect.
+extern "C" int zipOpenNewFileInZip4_64(zipFile file, const char *filename, const zip_fileinfo *zipfi,
+                                       const void *extrafield_local, uInt size_extrafield_local,
+                                       const void *extrafield_global, uInt size_extrafield_global,
+                                       const char *comment, int method, int level, int raw, int windowBits,
+                                       int memLevel, int strategy, const char *password, uLong crcForCrypting,
+                                       uLong versionMadeBy, uLong flagBase, int zip64)
+{
+    using Open = decltype(&zipOpenNewFileInZip4_64);
+    static const Open next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
+    if (!next)
+        return ZIP_INTERNALERROR;
+    if (method == Z_DEFLATED && level == Z_DEFAULT_COMPRESSION)
+        level = Z_BEST_SPEED;
+    return next(file, filename, zipfi, extrafield_local, size_extrafield_local, extrafield_global,
+                size_extrafield_global, comment, method, level, raw, windowBits, memLevel, strategy, password,
+                crcForCrypting, versionMadeBy, flagBase, zip64);
+}

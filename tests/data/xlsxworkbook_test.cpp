@@ -97,6 +97,28 @@ TEST(XlsxWorkbook, CellsKeepTheirTypesAndTheHeaderStaysInView)
         EXPECT_NE(cell.type, XlsxCell::Type::Formula) << at.first << "," << at.second;
 }
 
+// libxlsxwriter's default level took most of a large workbook's writing time; the
+// program passes its zip calls on at the fastest level. Should the linking ever stop
+// routing the call through the program, the flags fall back to "normal" (0).
+TEST(XlsxWorkbook, PartsAreDeflatedAtTheFastestLevel)
+{
+    SheetTable t;
+    t.name = QStringLiteral("jip");
+    t.columns = {{QStringLiteral("x"), {}}};
+    for (int i = 0; i < 2000; ++i)
+        t.rows.push_back({SheetCell::of(i * 0.125)});
+    QByteArray bytes;
+    ASSERT_EQ(xlsxBytes(std::vector<SheetTable>{t}, bytes), QString());
+    const QMap<QString, unsigned> flags = zipFlags(bytes);
+    ASSERT_TRUE(flags.contains(QStringLiteral("xl/worksheets/sheet1.xml")));
+    for (auto it = flags.cbegin(); it != flags.cend(); ++it)
+        EXPECT_EQ(it.value() & 0x6u, 0x6u) << it.key().toStdString();
+    const std::vector<XlsxSheet> sheets = readXlsx(bytes);
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_TRUE(sheets[0].at(2000, 0));
+    EXPECT_EQ(sheets[0].at(2000, 0)->number, 1999 * 0.125);
+}
+
 TEST(XlsxWorkbook, WhatASheetCannotHoldIsRefusedWithTheReason)
 {
     struct Case { const char *what; SheetTable table; const char *reasonPart; } cases[] = {

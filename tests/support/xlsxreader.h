@@ -66,6 +66,27 @@ inline QMap<QString, QByteArray> unzip(const QByteArray &zip)
     return files;
 }
 
+// Each member's general-purpose flags from the central directory, by name. Bits 1 and 2
+// say how hard a deflated member was compressed (both set: the fastest level).
+inline QMap<QString, unsigned> zipFlags(const QByteArray &zip)
+{
+    QMap<QString, unsigned> flags;
+    const auto u16 = [&](qsizetype at) { return at + 2 <= zip.size() ? unsigned(uint8_t(zip[at]) | uint8_t(zip[at + 1]) << 8) : 0u; };
+    const auto u32 = [&](qsizetype at) { return at + 4 <= zip.size() ? u16(at) | u16(at + 2) << 16 : 0u; };
+    qsizetype end = zip.size() - 22;
+    while (end >= 0 && u32(end) != 0x06054b50)
+        --end;
+    if (end < 0)
+        return {};
+    qsizetype at = qsizetype(u32(end + 16));
+    for (unsigned e = 0, entries = u16(end + 10); e < entries && u32(at) == 0x02014b50; ++e) {
+        const unsigned nameLength = u16(at + 28);
+        flags.insert(QString::fromUtf8(zip.mid(at + 46, nameLength)), u16(at + 8));
+        at += 46 + nameLength + u16(at + 30) + u16(at + 32);
+    }
+    return flags;
+}
+
 struct XlsxCell
 {
     enum class Type { Number, Text, Formula, Other };
