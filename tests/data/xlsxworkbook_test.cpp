@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -109,10 +111,10 @@ TEST(XlsxWorkbook, PartsAreDeflatedAtTheFastestLevel)
         t.rows.push_back({SheetCell::of(i * 0.125)});
     QByteArray bytes;
     ASSERT_EQ(xlsxBytes(std::vector<SheetTable>{t}, bytes), QString());
-    const QMap<QString, unsigned> flags = zipFlags(bytes);
-    ASSERT_TRUE(flags.contains(QStringLiteral("xl/worksheets/sheet1.xml")));
-    for (auto it = flags.cbegin(); it != flags.cend(); ++it)
-        EXPECT_EQ(it.value() & 0x6u, 0x6u) << it.key().toStdString();
+    const std::vector<ZipEntry> entries = zipEntries(bytes);
+    ASSERT_TRUE(std::any_of(entries.begin(), entries.end(), [](const ZipEntry &e) { return e.name == QLatin1String("xl/worksheets/sheet1.xml"); }));
+    for (const ZipEntry &e : entries)
+        EXPECT_EQ(e.flags & 0x6u, 0x6u) << e.name.toStdString();
     const std::vector<XlsxSheet> sheets = readXlsx(bytes);
     ASSERT_EQ(sheets.size(), 1u);
     ASSERT_TRUE(sheets[0].at(2000, 0));

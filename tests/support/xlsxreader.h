@@ -14,39 +14,60 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace corvane::test {
+
+inline uint32_t zipU16(const QByteArray &zip, qsizetype at)
+{
+    return at >= 0 && at + 2 <= zip.size() ? uint32_t(uint8_t(zip[at]) | uint8_t(zip[at + 1]) << 8) : 0u;
+}
+inline uint32_t zipU32(const QByteArray &zip, qsizetype at) { return zipU16(zip, at) | zipU16(zip, at + 2) << 16; }
+
+// One member as the central directory lists it. Bits 1 and 2 of `flags` say how hard a
+// deflated member was compressed (both set: the fastest level).
+struct ZipEntry
+{
+    QString name;
+    uint32_t flags = 0, method = 0, packed = 0, size = 0;
+    qsizetype local = 0;  // its local header
+};
+
+// The central directory; empty when the archive is broken.
+inline std::vector<ZipEntry> zipEntries(const QByteArray &zip)
+{
+    qsizetype end = zip.size() - 22;
+    while (end >= 0 && zipU32(zip, end) != 0x06054b50)
+        --end;
+    if (end < 0)
+        return {};
+    std::vector<ZipEntry> entries;
+    qsizetype at = qsizetype(zipU32(zip, end + 16));
+    for (uint32_t e = 0, count = zipU16(zip, end + 10); e < count; ++e) {
+        if (zipU32(zip, at) != 0x02014b50)
+            return {};
+        const uint32_t nameLength = zipU16(zip, at + 28);
+        entries.push_back({QString::fromUtf8(zip.mid(at + 46, nameLength)), zipU16(zip, at + 8), zipU16(zip, at + 10),
+                           zipU32(zip, at + 20), zipU32(zip, at + 24), qsizetype(zipU32(zip, at + 42))});
+        at += 46 + nameLength + zipU16(zip, at + 30) + zipU16(zip, at + 32);
+    }
+    return entries;
+}
 
 // The members of a ZIP archive by name, inflated. Empty when the archive is broken.
 inline QMap<QString, QByteArray> unzip(const QByteArray &zip)
 {
     QMap<QString, QByteArray> files;
-    const auto u16 = [&](qsizetype at) { return at + 2 <= zip.size() ? uint32_t(uint8_t(zip[at]) | uint8_t(zip[at + 1]) << 8) : 0u; };
-    const auto u32 = [&](qsizetype at) { return at + 4 <= zip.size() ? u16(at) | u16(at + 2) << 16 : 0u; };
-    qsizetype end = zip.size() - 22;
-    while (end >= 0 && u32(end) != 0x06054b50)
-        --end;
-    if (end < 0)
-        return {};
-    const int entries = int(u16(end + 10));
-    qsizetype at = qsizetype(u32(end + 16));
-    for (int e = 0; e < entries; ++e) {
-        if (u32(at) != 0x02014b50)
+    for (const ZipEntry &entry : zipEntries(zip)) {
+        if (zipU32(zip, entry.local) != 0x04034b50)
             return {};
-        const uint32_t method = u16(at + 10), packed = u32(at + 20), size = u32(at + 24);
-        const uint32_t nameLength = u16(at + 28), extraLength = u16(at + 30), commentLength = u16(at + 32);
-        const qsizetype local = qsizetype(u32(at + 42));
-        const QString name = QString::fromUtf8(zip.mid(at + 46, nameLength));
-        at += 46 + nameLength + extraLength + commentLength;
-        if (u32(local) != 0x04034b50)
-            return {};
-        const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
-        const QByteArray in = zip.mid(data, packed);
+        const qsizetype data = entry.local + 30 + zipU16(zip, entry.local + 26) + zipU16(zip, entry.local + 28);
+        const QByteArray in = zip.mid(data, entry.packed);
         QByteArray out;
-        if (method == 0) {
+        if (entry.method == 0) {
             out = in;
-        } else if (method == 8) {
-            out.resize(qsizetype(size));
+        } else if (entry.method == 8) {
+            out.resize(qsizetype(entry.size));
             z_stream z{};
             if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
                 return {};
@@ -56,35 +77,14 @@ inline QMap<QString, QByteArray> unzip(const QByteArray &zip)
             z.avail_out = uInt(out.size());
             const int r = inflate(&z, Z_FINISH);
             inflateEnd(&z);
-            if (r != Z_STREAM_END || z.total_out != size)
+            if (r != Z_STREAM_END || z.total_out != entry.size)
                 return {};
         } else {
             return {};
         }
-        files.insert(name, out);
+        files.insert(entry.name, out);
     }
     return files;
-}
-
-// Each member's general-purpose flags from the central directory, by name. Bits 1 and 2
-// say how hard a deflated member was compressed (both set: the fastest level).
-inline QMap<QString, unsigned> zipFlags(const QByteArray &zip)
-{
-    QMap<QString, unsigned> flags;
-    const auto u16 = [&](qsizetype at) { return at + 2 <= zip.size() ? unsigned(uint8_t(zip[at]) | uint8_t(zip[at + 1]) << 8) : 0u; };
-    const auto u32 = [&](qsizetype at) { return at + 4 <= zip.size() ? u16(at) | u16(at + 2) << 16 : 0u; };
-    qsizetype end = zip.size() - 22;
-    while (end >= 0 && u32(end) != 0x06054b50)
-        --end;
-    if (end < 0)
-        return {};
-    qsizetype at = qsizetype(u32(end + 16));
-    for (unsigned e = 0, entries = u16(end + 10); e < entries && u32(at) == 0x02014b50; ++e) {
-        const unsigned nameLength = u16(at + 28);
-        flags.insert(QString::fromUtf8(zip.mid(at + 46, nameLength)), u16(at + 8));
-        at += 46 + nameLength + u16(at + 30) + u16(at + 32);
-    }
-    return flags;
 }
 
 struct XlsxCell
