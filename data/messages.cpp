@@ -28,6 +28,13 @@ QString systemReasonText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString readReasonText(int error)
+{
+    if (error == ENOENT)
+        return QCoreApplication::translate("messages", "文件不存在");
+    return systemReasonText(error);
+}
+
 QString loadErrorReasonText(FailureCode code)
 {
     switch (code) {

@@ -11,6 +11,10 @@ namespace corvane {
 // Why the system refused, in the interface's language for the common cases.
 QString systemReasonText(int error);
 
+// The same for a file that was to be read: a missing file is named as such, where a
+// write's ENOENT can only mean a missing folder.
+QString readReasonText(int error);
+
 // A failure as one line: "无法写入文件 /full/path：磁盘已满".
 QString failureText(const Failure &failure);
 

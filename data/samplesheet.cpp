@@ -96,7 +96,7 @@ QString loadSampleSheet(const QString &path, SampleSheet &out)
     if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
-        return QStringLiteral("%1: %2").arg(displayName(path), systemReasonText(fd < 0 ? openError : EIO));
+        return QStringLiteral("%1: %2").arg(displayName(path), readReasonText(fd < 0 ? openError : EIO));
     }
     if (QString e = parseSampleSheet(f.readAll(), out); !e.isEmpty())
         return QStringLiteral("%1: %2").arg(displayName(path), e);

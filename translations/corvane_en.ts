@@ -709,6 +709,10 @@ each saturating pulse.</translation>
         <source>图像无法编码</source>
         <translation>the image cannot be encoded</translation>
     </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>no such file</translation>
+    </message>
 </context>
 <context>
     <name>recordtext</name>

@@ -264,7 +264,7 @@ TEST(CliCompare, UsageAndSheetErrors)
         {"workbook as text", {c, file, "--group-by", "stem", "--format", "xlsx", "-o", dir.filePath("c.csv")}, 2, "-o OUT.xlsx"},
         {"sheet without group", {c, file, "--groups", noGroup}, 1, "no column group"},
         {"number in two groups", {c, file, "--groups", twice}, 1, "number 1 is in group A (line 2) and in group B (line 4)"},
-        {"missing sheet", {c, file, "--groups", dir.filePath("none.csv")}, 1, "none.csv"},
+        {"missing sheet", {c, file, "--groups", dir.filePath("none.csv")}, 1, "none.csv: 文件不存在"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);

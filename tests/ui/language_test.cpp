@@ -163,6 +163,7 @@ std::vector<QString> everyMessage()
     std::vector<QString> m;
     for (int e : {0, EACCES, ENOSPC, EDQUOT, EROFS, ENAMETOOLONG, ENOENT, ENOTDIR, EISDIR})
         m.push_back(systemReasonText(e));
+    m.push_back(readReasonText(ENOENT));
     for (FailureCode c : {FailureCode::CannotOpen, FailureCode::Empty, FailureCode::NoMeasurements, FailureCode::BadMarker,
                           FailureCode::WriteFailed, FailureCode::WriteProtected, FailureCode::SameAsInput,
                           FailureCode::AmbiguousName, FailureCode::StandardOutput}) {
