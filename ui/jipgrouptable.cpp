@@ -2,6 +2,7 @@
 #include "ui/jipgrouptable.h"
 
 #include "analysis/treatmentdata.h"
+#include "ui/resulttable.h"
 
 #include <QCoreApplication>
 
@@ -34,11 +35,7 @@ QString groupParamName(int parameter)
     const std::vector<ComparedParam> &params = comparedParams();
     if (parameter < 0 || size_t(parameter) >= params.size())
         return {};
-    QString name = fromView(params[size_t(parameter)].name);
-    for (const auto &[ascii, greek] : {std::pair{"phi", "φ"}, {"psi", "ψ"}, {"delta", "δ"}})
-        if (name.startsWith(QLatin1String(ascii)))
-            return QString::fromUtf8(greek) + name.mid(qsizetype(std::strlen(ascii)));
-    return name;
+    return paramDisplayName(params[size_t(parameter)].name);
 }
 
 QString groupParamLabel(int parameter)
@@ -48,20 +45,6 @@ QString groupParamLabel(int parameter)
         return {};
     const std::string_view unit = params[size_t(parameter)].unit;
     return unit.empty() ? groupParamName(parameter) : groupParamName(parameter) + QStringLiteral(" (") + fromView(unit) + QLatin1Char(')');
-}
-
-QString groupValueText(const std::optional<double> &value)
-{
-    if (!value || !std::isfinite(*value))
-        return {};
-    const double v = *value;
-    const int magnitude = v == 0.0 ? 0 : int(std::floor(std::log10(std::abs(v))));
-    const int decimals = std::clamp(3 - magnitude, 0, 4);
-    QString text = QString::number(v, 'f', decimals);
-    // "-0.000" reads as a negative value that is not there.
-    if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QString::number(0.0, 'f', decimals))
-        text.remove(0, 1);
-    return text;
 }
 
 QString groupPText(const std::optional<double> &p)
@@ -90,11 +73,11 @@ std::vector<GroupTableRow> groupTableRows(const GroupViewState &state, const Gro
             // Absent values are left out of n; the table says how many.
             if (c.absent > 0)
                 n += QCoreApplication::translate("corvane::JipGroupTable", "（缺 %1）").arg(c.absent);
-            QString meanSd = groupValueText(c.describe.mean);
+            QString meanSd = resultValueText(c.describe.mean);
             if (c.describe.sd)
-                meanSd += QStringLiteral(" ± ") + groupValueText(c.describe.sd);
+                meanSd += QStringLiteral(" ± ") + resultValueText(c.describe.sd);
             rows.push_back({int(p),
-                            {at == 0 ? groupParamLabel(int(p)) : QString(), group, n, meanSd, groupValueText(c.diff),
+                            {at == 0 ? groupParamLabel(int(p)) : QString(), group, n, meanSd, resultValueText(c.diff),
                              groupPText(c.pAdj), QString::fromStdString(c.letter)}});
         }
     }

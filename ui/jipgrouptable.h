@@ -22,8 +22,6 @@ QString groupParamName(int parameter);
 // The name with its unit for an axis or a list: "Fm (counts)".
 QString groupParamLabel(int parameter);
 
-// Four significant digits, at most four decimals, never an exponent, no "-0"; absent: empty.
-QString groupValueText(const std::optional<double> &value);
 // Three decimals, "< 0.001" below; absent: empty.
 QString groupPText(const std::optional<double> &p);
 

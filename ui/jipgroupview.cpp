@@ -6,6 +6,9 @@
 #include "charts/groupfigure.h"
 #include "ui/figuresave.h"
 #include "ui/jipgrouptable.h"
+#include "ui/radiobutton.h"
+#include "ui/resulttable.h"
+#include "ui/showwhenvisible.h"
 #include "viewer/viewermodel.h"
 
 #include <QAbstractTableModel>
@@ -105,6 +108,7 @@ JipGroupView::JipGroupView(const AppState &state, const ViewerModel &viewer, Dia
     , m_model(new GroupViewModel(state.MeasurementBuffer, state.RecordIndex, viewer, this))
 {
     setObjectName(QStringLiteral("JipGroupView"));
+    m_shower = new ShowWhenVisible(this, [this] { showAll(); });
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(4, 4, 4, 4);
 
@@ -132,12 +136,8 @@ JipGroupView::JipGroupView(const AppState &state, const ViewerModel &viewer, Dia
         m_paramBox->addItem(groupParamLabel(p), p);
     top->addWidget(m_paramBox);
     auto *styles = new QButtonGroup(this);
-    m_barsButton = new QRadioButton(tr("柱形"), this);
-    m_barsButton->setObjectName(QStringLiteral("RdBtnGroupBars"));
-    m_dotsButton = new QRadioButton(tr("点"), this);
-    m_dotsButton->setObjectName(QStringLiteral("RdBtnGroupDots"));
-    styles->addButton(m_barsButton);
-    styles->addButton(m_dotsButton);
+    m_barsButton = groupedRadio(tr("柱形"), QStringLiteral("RdBtnGroupBars"), styles, this);
+    m_dotsButton = groupedRadio(tr("点"), QStringLiteral("RdBtnGroupDots"), styles, this);
     m_barsButton->setChecked(true);
     top->addWidget(m_barsButton);
     top->addWidget(m_dotsButton);
@@ -159,14 +159,7 @@ JipGroupView::JipGroupView(const AppState &state, const ViewerModel &viewer, Dia
     m_table->setObjectName(QStringLiteral("GroupGrid"));
     m_tableModel = new GroupTableModel(m_table);
     m_table->setModel(m_tableModel);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(22);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setUpResultTable(m_table, 22, QHeaderView::ResizeToContents);
     split->addWidget(m_table);
     m_figure = new FigureWidget(split);
     m_figure->setObjectName(QStringLiteral("GroupFigure"));
@@ -197,23 +190,11 @@ JipGroupView::~JipGroupView() = default;
 void JipGroupView::refresh()
 {
     // The statistics wait while the view is hidden, so ticking elsewhere costs nothing here.
-    if (!isVisible()) {
-        m_stale = true;
-        return;
-    }
-    showAll();
-}
-
-void JipGroupView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_stale)
-        showAll();
+    m_shower->request();
 }
 
 void JipGroupView::showAll()
 {
-    m_stale = false;
     const GroupViewState &s = m_model->state();
     // The table shows every parameter: only the groups, the control and K change it.
     const bool groupsChanged = !m_tableShown || s.groups != m_shown.groups || s.members != m_shown.members

@@ -20,6 +20,8 @@ class QTableView;
 
 namespace corvane {
 
+class ShowWhenVisible;
+
 class FigureWidget;
 class GroupTableModel;
 class ViewerModel;
@@ -49,9 +51,6 @@ public:
     QLabel *notes() const { return m_notes; }
     FigureWidget &figureWidget() const { return *m_figure; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void refresh();
     void showAll();
@@ -61,7 +60,7 @@ private:
     DialogProvider &m_dialogs;
     GroupViewModel *m_model = nullptr;
     GroupViewState m_shown;
-    bool m_stale = true;
+    ShowWhenVisible *m_shower = nullptr;
     bool m_tableShown = false;  // the table shows m_shown's groups
 
     QComboBox *m_sourceBox = nullptr;

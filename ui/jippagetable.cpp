@@ -2,6 +2,7 @@
 
 #include "data/csvcells.h"
 #include "data/gbk.h"
+#include "ui/resulttable.h"
 
 #include <QCoreApplication>
 
@@ -22,11 +23,7 @@ QString fromView(std::string_view s)
 
 QString jipDisplayName(JipParam p)
 {
-    QString name = fromView(jipParamInfo()[size_t(p)].name);
-    for (const auto &[ascii, greek] : {std::pair{"phi", "φ"}, {"psi", "ψ"}, {"delta", "δ"}})
-        if (name.startsWith(QLatin1String(ascii)))
-            return QString::fromUtf8(greek) + name.mid(qsizetype(std::strlen(ascii)));
-    return name;
+    return paramDisplayName(jipParamInfo()[size_t(p)].name);
 }
 
 namespace {
@@ -61,27 +58,15 @@ QStringList jipTableHeadersShown(JipTableView view)
 
 QString jipValueText(JipParam p, const std::optional<double> &value)
 {
-    if (!value || !std::isfinite(*value))
-        return {};
-    const double v = *value;
-    const int magnitude = v == 0.0 ? 0 : int(std::floor(std::log10(std::abs(v))));
     // The instrument counts in whole steps: decimals of a count would be noise.
-    const int decimals = jipParamInfo()[size_t(p)].unit == "counts" ? 0 : std::clamp(3 - magnitude, 0, 4);
-    QString text = QString::number(v, 'f', decimals);
-    // "-0.000" reads as a negative value that is not there.
-    if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QString::number(0.0, 'f', decimals))
-        text.remove(0, 1);
-    return text;
+    if (jipParamInfo()[size_t(p)].unit == "counts")
+        return resultValueText(value, 0);
+    return resultValueText(value);
 }
 
 QString jipRelativeText(const std::optional<double> &value)
 {
-    if (!value || !std::isfinite(*value))
-        return {};
-    QString text = QString::number(*value, 'f', 3);
-    if (text == QLatin1String("-0.000"))
-        text.remove(0, 1);
-    return text;
+    return resultValueText(value, 3);
 }
 
 QString jipFlagTooltip(QualityFlags flags)

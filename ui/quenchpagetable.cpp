@@ -3,6 +3,7 @@
 
 #include "data/csvcells.h"
 #include "data/recordtext.h"
+#include "ui/resulttable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,26 +42,12 @@ QStringList QuenchTableTexts::headers()
     return h;
 }
 
-QString QuenchTableTexts::valueText(const std::optional<double> &value)
-{
-    if (!value || !std::isfinite(*value))
-        return {};
-    const double v = *value;
-    const int magnitude = v == 0.0 ? 0 : int(std::floor(std::log10(std::abs(v))));
-    const int decimals = std::clamp(3 - magnitude, 0, 4);
-    QString text = QString::number(v, 'f', decimals);
-    // "-0.000" reads as a negative value that is not there.
-    if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QString::number(0.0, 'f', decimals))
-        text.remove(0, 1);
-    return text;
-}
-
 QStringList QuenchTableTexts::row(const QString &name, const RecordHeader &header, const QuenchValues &set)
 {
     QStringList cells{name, kindText(header.Kind()), isPlausibleTime(header) ? measurementTimeText(header) : QString()};
     const std::span<const QuenchParam> defined = quenchParamsOf(header.Kind(), QuenchLevel::Record);
     for (QuenchParam p : kQuenchTableParams)
-        cells << (std::find(defined.begin(), defined.end(), p) == defined.end() ? kQuenchNotDefined : valueText(set[p]));
+        cells << (std::find(defined.begin(), defined.end(), p) == defined.end() ? kQuenchNotDefined : resultValueText(set[p]));
     cells << QString::fromStdString(quenchFlagCodes(set.flags));
     return cells;
 }

@@ -37,9 +37,6 @@ public:
     static QStringList headers();
     // "Fv'/Fm'", "Y(II)": the names a paper uses.
     static QString displayName(QuenchParam p);
-    // Four significant digits, at most four decimals, never an exponent; empty when
-    // absent. Independent of the locale.
-    static QString valueText(const std::optional<double> &value);
     // The cells of one ticked record's row.
     static QStringList row(const QString &name, const RecordHeader &header, const QuenchValues &set);
     // One line per raised flag: "ABSENT: at least one …"; empty when none.

@@ -5,6 +5,9 @@
 #include "ui/columnfit.h"
 #include "ui/flaggedtablemodel.h"
 #include "ui/jipgroupview.h"
+#include "ui/radiobutton.h"
+#include "ui/resulttable.h"
+#include "ui/showwhenvisible.h"
 #include "data/record.h"
 #include "data/recordtext.h"
 
@@ -70,14 +73,6 @@ QPushButton *button(const QString &text, const QString &name, QWidget *parent)
     return b;
 }
 
-QRadioButton *radio(const QString &text, const QString &name, QButtonGroup *group, QWidget *parent)
-{
-    auto *r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    group->addButton(r);
-    return r;
-}
-
 } // namespace
 
 JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &exports, DialogProvider &dialogs,
@@ -96,6 +91,7 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &export
     m_views->setObjectName(QStringLiteral("JipViews"));
     outer->addWidget(m_views);
     m_perLine = new QWidget(m_views);
+    m_perLineShower = new ShowWhenVisible(m_perLine, [this] { showAll(); });
     auto *page = new QVBoxLayout(m_perLine);
     page->setContentsMargins(4, 4, 4, 4);
 
@@ -118,8 +114,8 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &export
     top->addWidget(m_kBox);
     top->addSpacing(16);
     auto *tableGroup = new QButtonGroup(this);
-    m_valuesButton = radio(QCoreApplication::translate("JipPage", "数值"), QStringLiteral("RdBtnJipValues"), tableGroup, this);
-    m_relativeButton = radio(QCoreApplication::translate("JipPage", "相对于对照"), QStringLiteral("RdBtnJipRelative"), tableGroup, this);
+    m_valuesButton = groupedRadio(QCoreApplication::translate("JipPage", "数值"), QStringLiteral("RdBtnJipValues"), tableGroup, this);
+    m_relativeButton = groupedRadio(QCoreApplication::translate("JipPage", "相对于对照"), QStringLiteral("RdBtnJipRelative"), tableGroup, this);
     m_valuesButton->setChecked(true);
     top->addWidget(m_valuesButton);
     top->addWidget(m_relativeButton);
@@ -134,14 +130,7 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &export
     m_tableModel = new FlaggedTableModel({kJipTableColumns, 1, kJipFlagsColumn, jipFlagLegendText()},
                                          jipTableHeadersShown(JipTableView::Values), m_table);
     m_table->setModel(m_tableModel);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setUpResultTable(m_table, kRowHeight, QHeaderView::Interactive);
     split->addWidget(m_table);
 
     auto *charts = new QWidget(split);
@@ -151,8 +140,8 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &export
     auto *vtSide = new QVBoxLayout;
     auto *vtBar = new QHBoxLayout;
     auto *curveGroup = new QButtonGroup(this);
-    m_vtButton = radio(QStringLiteral("Vt"), QStringLiteral("RdBtnVt"), curveGroup, charts);
-    m_deltaButton = radio(QStringLiteral("ΔVt"), QStringLiteral("RdBtnDVt"), curveGroup, charts);
+    m_vtButton = groupedRadio(QStringLiteral("Vt"), QStringLiteral("RdBtnVt"), curveGroup, charts);
+    m_deltaButton = groupedRadio(QStringLiteral("ΔVt"), QStringLiteral("RdBtnDVt"), curveGroup, charts);
     m_vtButton->setChecked(true);
     m_curveBox = new QComboBox(charts);
     m_curveBox->setObjectName(QStringLiteral("CBoxCurves"));
@@ -212,10 +201,6 @@ JipPage::JipPage(const AppState &state, ViewerModel &model, ExportRunner &export
     connect(exportVt, &QPushButton::clicked, this, &JipPage::BtnExportVtClick);
     connect(m_exportRadar, &QPushButton::clicked, this, &JipPage::BtnExportRadarClick);
     connect(&m_model, &ViewerModel::changed, this, &JipPage::refresh);
-    connect(m_views, &QTabWidget::currentChanged, this, [this] {
-        if (m_stale && m_perLine->isVisible())
-            showAll();
-    });
     m_model.chooseKTime(rememberedKTime());
 
     showAll();
@@ -236,10 +221,7 @@ void JipPage::refresh()
     // costs little here.
     const ViewState &view = m_model.state();
     std::vector<RecordEntry> entries = m_model.tickedEntries();
-    const bool linesChanged = m_lines != view.ticked || !std::equal(entries.begin(), entries.end(), m_entries.begin(),
-                                                                     m_entries.end(), [](const RecordEntry &a, const RecordEntry &b) {
-                                                                         return a.offset == b.offset && a.colour == b.colour;
-                                                                     });
+    const bool linesChanged = m_lines != view.ticked || entries != m_entries;
     if (!linesChanged && m_shown == view.jip)
         return;
     if (linesChanged || view.jip.kTime != m_shown.kTime) {
@@ -258,23 +240,11 @@ void JipPage::refresh()
     }
     const auto at = std::find(m_lines.begin(), m_lines.end(), m_shown.controlLine);
     m_cmp.setControl(at == m_lines.end() ? -1 : int(at - m_lines.begin()));
-    if (!m_perLine->isVisible()) {
-        m_stale = true;
-        return;
-    }
-    showAll();
-}
-
-void JipPage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_stale)
-        showAll();
+    m_perLineShower->request();
 }
 
 void JipPage::showAll()
 {
-    m_stale = false;
     fillControlBox();
     updateViewButtons();
     showTable();

@@ -26,6 +26,8 @@ class QTableView;
 
 namespace corvane {
 
+class ShowWhenVisible;
+
 class JipGroupView;
 class FlaggedTableModel;
 class RadarChart;
@@ -78,9 +80,6 @@ public:
     void BtnExportRadarClick();
     QPushButton *exportRadarButton() const { return m_exportRadar; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void showAll();
     void fillControlBox();
@@ -104,7 +103,7 @@ private:
     std::vector<QString> m_names;  // list line texts of m_lines
     JipComparison m_cmp;
     JipView m_shown;  // the choices the widgets show
-    bool m_stale = false;
+    ShowWhenVisible *m_perLineShower = nullptr;  // the per-line tab waits while hidden
 
     QComboBox *m_controlBox = nullptr;
     QComboBox *m_kBox = nullptr;

@@ -11,6 +11,9 @@
 #include "ui/flaggedtablemodel.h"
 #include "ui/figuresave.h"
 #include "ui/quenchpagetable.h"
+#include "ui/radiobutton.h"
+#include "ui/resulttable.h"
+#include "ui/showwhenvisible.h"
 
 #include <QAbstractTableModel>
 #include <QButtonGroup>
@@ -35,20 +38,6 @@ namespace {
 
 constexpr int kRowHeight = 24;
 
-QRadioButton *radio(const QString &text, const QString &name, QButtonGroup *group, QWidget *parent)
-{
-    auto *r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    group->addButton(r);
-    return r;
-}
-
-bool sameEntries(const std::vector<RecordEntry> &a, const std::vector<RecordEntry> &b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const RecordEntry &x, const RecordEntry &y) { return x.offset == y.offset && x.colour == y.colour; });
-}
-
 } // namespace
 
 QuenchPage::QuenchPage(const AppState &state, ViewerModel &model, SaveDialogState &dialog, DialogProvider &dialogs,
@@ -60,13 +49,14 @@ QuenchPage::QuenchPage(const AppState &state, ViewerModel &model, SaveDialogStat
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("TabSheetQuench"));
+    m_shower = new ShowWhenVisible(this, [this] { showAll(); });
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(4, 4, 4, 4);
 
     auto *top = new QHBoxLayout;
     auto *chartGroup = new QButtonGroup(this);
-    m_npqButton = radio(QStringLiteral("NPQ"), QStringLiteral("RdBtnQuenchNpq"), chartGroup, this);
-    m_yiiButton = radio(QStringLiteral("Y(II)"), QStringLiteral("RdBtnQuenchYII"), chartGroup, this);
+    m_npqButton = groupedRadio(QStringLiteral("NPQ"), QStringLiteral("RdBtnQuenchNpq"), chartGroup, this);
+    m_yiiButton = groupedRadio(QStringLiteral("Y(II)"), QStringLiteral("RdBtnQuenchYII"), chartGroup, this);
     m_npqButton->setChecked(true);
     m_yiiButton->setToolTip(tr("Y(II) 只有脉冲瞬态测量逐脉冲给出"));
     top->addWidget(m_npqButton);
@@ -91,14 +81,7 @@ QuenchPage::QuenchPage(const AppState &state, ViewerModel &model, SaveDialogStat
         {kQuenchTableColumns, kQuenchFirstValueColumn, kQuenchFlagsColumn, QuenchTableTexts::flagLegend()},
         QuenchTableTexts::headers(), m_table);
     m_table->setModel(m_tableModel);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setUpResultTable(m_table, kRowHeight, QHeaderView::Interactive);
     split->addWidget(m_table);
     m_chart = new CurveChart(split);
     m_chart->setObjectName(QStringLiteral("QuenchChart"));
@@ -131,7 +114,7 @@ void QuenchPage::refresh()
     // the page is hidden, so ticking on another page costs little here.
     const ViewState &view = m_model.state();
     std::vector<RecordEntry> entries = m_model.tickedEntries();
-    const bool linesChanged = !m_built || m_ticked != view.ticked || !sameEntries(entries, m_entries);
+    const bool linesChanged = !m_built || m_ticked != view.ticked || entries != m_entries;
     if (!linesChanged && m_shown == view.quench.chart)
         return;
     m_built = true;
@@ -142,11 +125,7 @@ void QuenchPage::refresh()
     }
     m_shown = view.quench.chart;
     m_plot = quenchPlot(m_lines, m_shown);
-    if (!isVisible()) {
-        m_stale = true;
-        return;
-    }
-    showAll();
+    m_shower->request();
 }
 
 void QuenchPage::rebuildLines(const std::vector<RecordEntry> &entries)
@@ -177,16 +156,8 @@ void QuenchPage::rebuildLines(const std::vector<RecordEntry> &entries)
     m_offsets = std::move(offsets);
 }
 
-void QuenchPage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_stale)
-        showAll();
-}
-
 void QuenchPage::showAll()
 {
-    m_stale = false;
     {
         const QSignalBlocker b1(m_npqButton), b2(m_yiiButton);
         (m_shown == QuenchChartView::YII ? m_yiiButton : m_npqButton)->setChecked(true);

@@ -20,6 +20,8 @@ class QTableView;
 
 namespace corvane {
 
+class ShowWhenVisible;
+
 class CurveChart;
 class FlaggedTableModel;
 
@@ -57,9 +59,6 @@ public:
     void BtnSaveQuenchClick();
     void BtnSaveQuenchFigClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void rebuildLines(const std::vector<RecordEntry> &entries);
     void showAll();
@@ -80,7 +79,7 @@ private:
     QuenchChartView m_shown = QuenchChartView::Npq;
     QuenchPlot m_plot;
     bool m_built = false;
-    bool m_stale = false;
+    ShowWhenVisible *m_shower = nullptr;
 
     QRadioButton *m_npqButton = nullptr;
     QRadioButton *m_yiiButton = nullptr;

@@ -8,6 +8,7 @@
 #include "support/scripteddialogs.h"
 #include "ui/jipgrouptable.h"
 #include "ui/jipgroupview.h"
+#include "ui/resulttable.h"
 #include "ui/unit2jippage.h"
 #include "ui/windows.h"
 #include "ui_Unit2.h"
@@ -169,6 +170,20 @@ TEST_F(JipGroupViewTest, GroupsTheTickedLinesByStemWithTheirLetters)
     EXPECT_EQ(f.groups[1].values.size(), 3u);
 }
 
+// The per-line tab waits while the group tab is shown, and catches up once it is shown.
+TEST_F(JipGroupViewTest, TicksMadeOnTheGroupTabReachThePerLineTabWhenItIsShown)
+{
+    auto *grid = windows->form2.jipPage().findChild<QTableView *>(QStringLiteral("JipGrid"));
+    ASSERT_TRUE(grid);
+    for (int line = 0; line < 3; ++line)
+        tick(line);
+    ASSERT_EQ(view().controlBox()->count(), 1);
+    windows->form2.jipPage().views()->setCurrentIndex(0);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    tick(3);
+    EXPECT_EQ(grid->model()->rowCount(), 4) << "shown: at once";
+}
+
 TEST_F(JipGroupViewTest, TheControlTheUserPicksLeadsTableAndChart)
 {
     for (int line = 0; line < 9; ++line)
@@ -295,7 +310,7 @@ TEST(JipGroupTable, ValueAndPTexts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(groupValueText(c.value), QString::fromUtf8(c.text));
+        EXPECT_EQ(resultValueText(c.value), QString::fromUtf8(c.text));
         EXPECT_EQ(groupPText(c.value), QString::fromUtf8(c.p));
     }
 }

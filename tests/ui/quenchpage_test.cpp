@@ -9,6 +9,7 @@
 #include "support/figurefiles.h"
 #include "support/viewerwindow.h"
 #include "ui/quenchpagetable.h"
+#include "ui/resulttable.h"
 #include "ui/unit2quenchpage.h"
 
 #include <QAbstractItemModelTester>
@@ -99,7 +100,7 @@ protected:
     QString expectedText(int line, P p)
     {
         const std::optional<QuenchValues> set = quenchSet(w.state->MeasurementBuffer, w.state->RecordIndex[size_t(line)].offset);
-        return QuenchTableTexts::valueText((*set)[p]);
+        return resultValueText((*set)[p]);
     }
     static QByteArray read(const QString &path)
     {
@@ -132,10 +133,10 @@ TEST(QuenchPageTexts, ValueTexts)
         {"negative", -0.2, "-0.2000"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(QuenchTableTexts::valueText(c.value), QString::fromLatin1(c.shown)) << c.what;
+        EXPECT_EQ(resultValueText(c.value), QString::fromLatin1(c.shown)) << c.what;
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(QuenchTableTexts::valueText(0.38889), QStringLiteral("0.3889"));
+    EXPECT_EQ(resultValueText(0.38889), QStringLiteral("0.3889"));
     QLocale::setDefault(before);
 
     const QStringList h = QuenchTableTexts::headers();
