@@ -3,6 +3,7 @@
 // tried without the hardware.
 #include "app/infooptions.h"
 #include "data/appstate.h"
+#include "data/filename.h"
 #include "sim/simulatedbackend.h"
 #include "ui/languagechoice.h"
 #include "ui/windows.h"
@@ -46,16 +47,14 @@ int main(int argc, char **argv)
     if (const int status = corvane::answerInfoOption("corvane-demo", kHelp, argc, argv); status >= 0)
         return status;
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = corvane::namesFromArguments(argc, argv);
+    // Before any window is built, so every window and dialog speaks the chosen language.
     QString langError;
-    const std::optional<corvane::Language> lang = corvane::takeLanguageArgument(args, langError);
-    if (!langError.isEmpty()) {
+    const std::optional<corvane::Language> language = corvane::startInterfaceLanguage(app, args, langError);
+    if (!language) {
         std::fprintf(stderr, "corvane-demo: %s\n", qPrintable(langError));
         return 2;
     }
-    // Before any window is built, so every window and dialog speaks the chosen language.
-    const corvane::Language language = corvane::startLanguage(lang);
-    corvane::installInterfaceLanguage(app, language);
     corvane::SimulatedInstrumentOptions options;
     // A full-speed interrupt endpoint takes about 1 ms per report.
     options.latencyPerReport = std::chrono::milliseconds(1);
@@ -72,7 +71,7 @@ int main(int argc, char **argv)
     QString error;
     auto instrument = corvane::SimulatedInstrument::fromDataFile(file, error, options);
     if (!instrument) {
-        std::fprintf(stderr, "corvane-demo: %s: %s\n", qPrintable(file), qPrintable(error));
+        std::fprintf(stderr, "corvane-demo: %s: %s\n", qPrintable(corvane::displayName(file)), qPrintable(error));
         return 1;
     }
 
@@ -81,8 +80,8 @@ int main(int argc, char **argv)
     auto backend = std::make_unique<corvane::SimulatedBackend>();
     backend->plug(instrument);
     windows.form1.hidController().setBackend(std::move(backend));
-    corvane::addLanguageMenu(windows.form1, language);
-    corvane::addLanguageMenu(windows.form2, language);
+    corvane::addLanguageMenu(windows.form1, *language);
+    corvane::addLanguageMenu(windows.form2, *language);
     windows.form1.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 // corvane FILE.bin opens that data file straight in the viewer.
 #include "app/infooptions.h"
 #include "data/appstate.h"
+#include "data/filename.h"
 #include "device/hidapibackend.h"
 #include "ui/languagechoice.h"
 #include "ui/windows.h"
@@ -31,12 +32,12 @@ int main(int argc, char **argv)
     if (const int status = corvane::answerInfoOption("corvane", kHelp, argc, argv); status >= 0)
         return status;
     QApplication app(argc, argv);
-    // Qt has taken its own options (-platform, -style) out, and the language its own;
-    // what is left is ours.
-    QStringList args = app.arguments().mid(1);
+    // Qt has taken its own options (-platform, -style) out of argv; what is left is ours.
+    QStringList args = corvane::namesFromArguments(argc, argv);
+    // Before any window is built, so every window and dialog speaks the chosen language.
     QString langError;
-    const std::optional<corvane::Language> lang = corvane::takeLanguageArgument(args, langError);
-    if (!langError.isEmpty()) {
+    const std::optional<corvane::Language> language = corvane::startInterfaceLanguage(app, args, langError);
+    if (!language) {
         std::fprintf(stderr, "corvane: %s\n", qPrintable(langError));
         return 2;
     }
@@ -44,15 +45,12 @@ int main(int argc, char **argv)
         std::fputs("usage: corvane [--lang zh|en] [FILE.bin]\n", stderr);
         return 2;
     }
-    // Before any window is built, so every window and dialog speaks the chosen language.
-    const corvane::Language language = corvane::startLanguage(lang);
-    corvane::installInterfaceLanguage(app, language);
     try {
         auto state = std::make_unique<corvane::AppState>();
         corvane::Windows windows(*state);
         windows.form1.hidController().setBackend(std::make_unique<corvane::HidapiBackend>());
-        corvane::addLanguageMenu(windows.form1, language);
-        corvane::addLanguageMenu(windows.form2, language);
+        corvane::addLanguageMenu(windows.form1, *language);
+        corvane::addLanguageMenu(windows.form2, *language);
         if (args.isEmpty()) {
             windows.form1.show();
         } else {

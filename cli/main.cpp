@@ -96,9 +96,7 @@ int main(int argc, char **argv)
     // Names are bytes: a word that is not UTF-8 (a GBK name from a Windows zip) is kept
     // byte for byte, not decoded as QCoreApplication::arguments() would. No application
     // object yet: each command's entry starts the one it needs.
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(corvane::nameFromNative(argv[i]));
+    QStringList args = corvane::namesFromArguments(argc, argv);
     if (args.isEmpty())
         return usage({});
     if (args[0] == QLatin1String("--version")) {

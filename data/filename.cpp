@@ -151,4 +151,12 @@ std::optional<QString> recoverDialogName(const QString &fromDialog)
     return built;
 }
 
+QStringList namesFromArguments(int argc, const char *const *argv)
+{
+    QStringList names;
+    for (int i = 1; i < argc; ++i)
+        names.append(nameFromNative(argv[i]));
+    return names;
+}
+
 } // namespace corvane

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,11 @@ namespace corvane {
 
 // argv or readdir bytes → the name as the program holds it.
 QString nameFromNative(QByteArrayView bytes);
+
+// A program's words after its name, argv[1] to argv[argc - 1], each as nameFromNative
+// holds it: QCoreApplication::arguments() would turn a byte that is not UTF-8 into
+// U+FFFD, and a GBK file name given on the command line would then name no file.
+QStringList namesFromArguments(int argc, const char *const *argv);
 
 // The exact bytes to hand to the system.
 QByteArray nativeName(const QString &name);

@@ -56,6 +56,16 @@ void installInterfaceLanguage(QApplication &app, Language language)
     installQtTranslations(app, language);
 }
 
+std::optional<Language> startInterfaceLanguage(QApplication &app, QStringList &args, QString &error)
+{
+    const std::optional<Language> fromArguments = takeLanguageArgument(args, error);
+    if (!error.isEmpty())
+        return std::nullopt;
+    const Language language = startLanguage(fromArguments);
+    installInterfaceLanguage(app, language);
+    return language;
+}
+
 QMenu *languageMenu(QWidget *window, Language current)
 {
     auto *menu = new QMenu(QCoreApplication::translate("languagechoice", "语言"), window);

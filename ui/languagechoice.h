@@ -20,6 +20,10 @@ Language startLanguage(std::optional<Language> fromArguments);
 // The program's texts and Qt's own, installed before any window is built.
 void installInterfaceLanguage(QApplication &app, Language language);
 
+// A program's start: --lang taken out of `args`, the language chosen as startLanguage
+// does and installed. Nullopt, with the reason in `error`, when --lang is wrong.
+std::optional<Language> startInterfaceLanguage(QApplication &app, QStringList &args, QString &error);
+
 // The choice as a small menu of `window` ("语言" with 中文 and English, each in its own
 // language); choosing one remembers it, and choosing the other says when it applies.
 QMenu *languageMenu(QWidget *window, Language current);

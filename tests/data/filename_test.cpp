@@ -51,6 +51,13 @@ TEST(FileName, EveryNameRoundTripsAndIsShownMarked)
     EXPECT_NE(nameFromNative("\xb2.csv"), nameFromNative("\xb3.csv"));
     EXPECT_EQ(displayPath(QStringLiteral("/a/./b/../c.csv")), QStringLiteral("/a/c.csv"));
     EXPECT_TRUE(displayPath(QStringLiteral("c.csv")).startsWith(QLatin1Char('/')));
+
+    // The programs' command lines: every word after the program's name, byte for byte.
+    const char *argv[] = {"corvane", "--lang", "\xd3\xf1\xc3\xd7.bin"};
+    const QStringList words = namesFromArguments(3, argv);
+    ASSERT_EQ(words.size(), 2);
+    EXPECT_EQ(words[0], QStringLiteral("--lang"));
+    EXPECT_EQ(nativeName(words[1]), QByteArray("\xd3\xf1\xc3\xd7.bin"));
 }
 
 // The dialog hands back U+FFFD where the disk has GBK bytes.
