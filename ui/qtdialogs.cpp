@@ -68,7 +68,35 @@ void fitDetailColumns(QFileDialog &fd)
         header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 }
 
+// What every save dialog starts with: its types with the chosen one selected, the
+// proposed name and extension, and the folder this kind of file was last saved in.
+void setUpSaveDialog(QFileDialog &fd, const SaveDialogState &dlg, const QStringList &filters, const QString &folderKey)
+{
+    fd.setAcceptMode(QFileDialog::AcceptSave);
+    fd.setFileMode(QFileDialog::AnyFile);
+    fd.setOption(QFileDialog::DontUseNativeDialog);
+    fd.setNameFilters(filters);
+    if (dlg.FilterIndex >= 1 && dlg.FilterIndex <= filters.size())
+        fd.selectNameFilter(filters[dlg.FilterIndex - 1]);
+    fd.setDefaultSuffix(dlg.DefaultExt);
+    if (const QString folder = lastFolder(folderKey); !folder.isEmpty() && QFileInfo(folder).isDir())
+        fd.setDirectory(folder);
+    fd.selectFile(dlg.FileName);
+    fitDetailColumns(fd);
+}
+
 } // namespace
+
+bool QtDialogProvider::execSave(QFileDialog &fd, SaveDialogState &dlg, const QStringList &filters, const QString &folderKey)
+{
+    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
+        return false;
+    if (!takeChosenName(fd.selectedFiles().constFirst(), dlg.Title, dlg.FileName))
+        return false;
+    rememberFolder(folderKey, QFileInfo(dlg.FileName).absolutePath());
+    dlg.FilterIndex = int(filters.indexOf(fd.selectedNameFilter())) + 1;
+    return true;
+}
 
 bool QtDialogProvider::takeChosenName(const QString &fromDialog, const QString &title, QString &name)
 {
@@ -85,47 +113,24 @@ bool QtDialogProvider::takeChosenName(const QString &fromDialog, const QString &
 bool QtDialogProvider::runSave(SaveDialogState &dlg, const std::function<void(int)> &typeChange)
 {
     QFileDialog fd(m_parent, dlg.Title);
-    fd.setAcceptMode(QFileDialog::AcceptSave);
-    fd.setFileMode(QFileDialog::AnyFile);
-    fd.setOption(QFileDialog::DontUseNativeDialog);
     const QStringList filters = qtNameFilters(dlg.Filter);
-    fd.setNameFilters(filters);
-    if (dlg.FilterIndex >= 1 && dlg.FilterIndex <= filters.size())
-        fd.selectNameFilter(filters[dlg.FilterIndex - 1]);
-    fd.setDefaultSuffix(dlg.DefaultExt);
     // Each export starts where it last saved.
     const QString key = saveDialogKey(dlg.FileName);
-    if (const QString folder = lastFolder(key); !folder.isEmpty() && QFileInfo(folder).isDir())
-        fd.setDirectory(folder);
-    fd.selectFile(dlg.FileName);
-    fitDetailColumns(fd);
+    setUpSaveDialog(fd, dlg, filters, key);
     QObject::connect(&fd, &QFileDialog::filterSelected, &fd, [&](const QString &f) {
         if (typeChange)
             typeChange(int(filters.indexOf(f)) + 1);
         fd.setDefaultSuffix(dlg.DefaultExt);
     });
-    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
-        return false;
-    if (!takeChosenName(fd.selectedFiles().constFirst(), dlg.Title, dlg.FileName))
-        return false;
-    rememberFolder(key, QFileInfo(dlg.FileName).absolutePath());
-    dlg.FilterIndex = int(filters.indexOf(fd.selectedNameFilter())) + 1;
-    return true;
+    return execSave(fd, dlg, filters, key);
 }
 
 bool QtDialogProvider::runFigureSave(SaveDialogState &dlg, FigureOptions &options)
 {
     QFileDialog fd(m_parent, dlg.Title);
-    fd.setAcceptMode(QFileDialog::AcceptSave);
-    fd.setFileMode(QFileDialog::AnyFile);
-    fd.setOption(QFileDialog::DontUseNativeDialog);
     const QStringList filters = qtNameFilters(dlg.Filter);
-    fd.setNameFilters(filters);
-    if (dlg.FilterIndex >= 1 && dlg.FilterIndex <= filters.size())
-        fd.selectNameFilter(filters[dlg.FilterIndex - 1]);
-    fd.setDefaultSuffix(dlg.DefaultExt);
-    fd.selectFile(dlg.FileName);
-    fitDetailColumns(fd);
+    const QString key = saveDialogKey(dlg.FileName);
+    setUpSaveDialog(fd, dlg, filters, key);
     // Each type brings its extension, so a name typed without one gets the type's.
     QObject::connect(&fd, &QFileDialog::filterSelected, &fd, [&](const QString &f) {
         const QString pattern = dlg.Filter.split(QLatin1Char('|')).value(2 * filters.indexOf(f) + 1);
@@ -159,11 +164,8 @@ bool QtDialogProvider::runFigureSave(SaveDialogState &dlg, FigureOptions &option
     else
         fd.layout()->addWidget(panel);
 
-    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
+    if (!execSave(fd, dlg, filters, key))
         return false;
-    if (!takeChosenName(fd.selectedFiles().constFirst(), dlg.Title, dlg.FileName))
-        return false;
-    dlg.FilterIndex = int(filters.indexOf(fd.selectedNameFilter())) + 1;
     options.widthMm = width->value();
     options.dpi = dpi->value();
     options.palette = palette->currentIndex() == 1 ? FigurePalette::List : FigurePalette::OkabeIto;

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/dialogs.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace corvane {
@@ -24,6 +25,9 @@ private:
     // The dialog's choice as the name of the file on the disk; false (after saying why)
     // when it cannot be told which file the dialog showed.
     bool takeChosenName(const QString &fromDialog, const QString &title, QString &name);
+    // Runs a save dialog set up for `dlg`: the chosen name and type into `dlg`, the
+    // folder remembered under `folderKey`; false when cancelled.
+    bool execSave(QFileDialog &fd, SaveDialogState &dlg, const QStringList &filters, const QString &folderKey);
 
     QWidget *m_parent;
 };

@@ -1,4 +1,5 @@
 // The real Qt dialogs as the program runs them, answered from timers.
+#include "ui/desktopsettings.h"
 #include "ui/qtdialogs.h"
 #include "ui/qttranslations.h"
 
@@ -222,6 +223,7 @@ TEST_F(QtDialogs, FigureDialogOffersItsOptionsAndReturnsTheChosenOnes)
         static_cast<QDialog *>(fd)->accept();  // as the Save button does
     });
     QtDialogProvider provider;
+    const QString proposed = dlg.FileName;
     ASSERT_TRUE(provider.runFigureSave(dlg, options));
     EXPECT_EQ(shownWidth, 85);
     EXPECT_EQ(shownDpi, 600);
@@ -230,4 +232,6 @@ TEST_F(QtDialogs, FigureDialogOffersItsOptionsAndReturnsTheChosenOnes)
     EXPECT_FALSE(options.legend);
     EXPECT_EQ(dlg.FilterIndex, 3);
     EXPECT_EQ(QFileInfo(dlg.FileName).fileName().toStdString(), "fig.pdf");
+    // Like every save dialog, the next figure's starts in this folder.
+    EXPECT_EQ(lastFolder(saveDialogKey(proposed)), QFileInfo(dlg.FileName).absolutePath());
 }
