@@ -1,14 +1,8 @@
 #include "ui/jippagetable.h"
 
-#include "data/csvcells.h"
-#include "data/gbk.h"
 #include "ui/resulttable.h"
 
 #include <QCoreApplication>
-
-#include <algorithm>
-#include <cstring>
-#include <cmath>
 
 namespace corvane {
 
@@ -94,37 +88,6 @@ QStringList jipTableRow(const QString &name, const JipLine &line, const JipValue
                                                  : jipValueText(JipParam(p), line.set.values[size_t(p)]));
     cells << QString::fromStdString(qualityFlagCodes(line.set.flags));
     return cells;
-}
-
-QByteArray jipTableCsv(const JipComparison &cmp, std::span<const QString> names, JipTableView view,
-                       JipCsvEncoding encoding)
-{
-    const bool gbk = encoding == JipCsvEncoding::Gbk;
-    const QByteArray eol = gbk ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-    const auto encode = [gbk](const QString &s) { return gbk ? toGbk(s) : s.toUtf8(); };
-    QByteArray out;
-    const QStringList headers = jipTableHeaders(view);
-    for (qsizetype c = 0; c < headers.size(); ++c) {
-        if (c > 0)
-            out += ',';
-        appendCell(out, encode(headers[c]), ',');
-    }
-    out += eol;
-    for (size_t i = 0; i < cmp.lines().size(); ++i) {
-        const JipLine &line = cmp.lines()[i];
-        appendCell(out, encode(i < names.size() ? names[i] : QString()), ',');
-        for (int p = 0; p < kJipParams; ++p) {
-            out += ',';
-            const std::optional<double> &v =
-                view == JipTableView::Relative ? cmp.relative()[i][size_t(p)] : line.set.values[size_t(p)];
-            if (v && std::isfinite(*v))
-                appendDouble(out, *v == 0.0 ? 0.0 : *v);  // no "-0"
-        }
-        out += ',';
-        out += qualityFlagCodes(line.set.flags).c_str();
-        out += eol;
-    }
-    return out;
 }
 
 } // namespace corvane

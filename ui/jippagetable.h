@@ -40,10 +40,4 @@ QString jipFlagLegendText();
 // The cells of one row as the table shows them (`relative` used in the relative view).
 QStringList jipTableRow(const QString &name, const JipLine &line, const JipValues &relative, JipTableView view);
 
-// The table as a CSV file: the header row as shown, then one row per line with the
-// values at full precision (shortest text that reads back to the same double). UTF-8
-// with LF line ends for scripts, or GBK with CR LF like the program's other files.
-QByteArray jipTableCsv(const JipComparison &cmp, std::span<const QString> names, JipTableView view,
-                       JipCsvEncoding encoding);
-
 } // namespace corvane
