@@ -64,7 +64,7 @@ void TForm2::setupGrid()
     connect(m_ui->BtnSaveGrid, &QPushButton::clicked, this, &TForm2::BtnSaveGridClick);
     m_jipPage = new JipPage(m_state, m_model, m_exports, m_dialogs);
     m_ui->PageControl1->addTab(m_jipPage, QCoreApplication::translate("TForm2", "JIP参数"));
-    m_quenchPage = new QuenchPage(m_state, m_model, SaveDialog1, m_dialogs);
+    m_quenchPage = new QuenchPage(m_state, m_model, m_exports, m_dialogs);
     m_ui->PageControl1->addTab(m_quenchPage, QuenchPage::title());
 }
 

@@ -4,8 +4,6 @@
 #include "charts/curvechart.h"
 #include "charts/jipgeometry.h"
 #include "charts/quenchfigure.h"
-#include "data/filewrite.h"
-#include "data/messages.h"
 #include "data/record.h"
 #include "ui/columnfit.h"
 #include "ui/flaggedtablemodel.h"
@@ -40,12 +38,12 @@ constexpr int kRowHeight = 24;
 
 } // namespace
 
-QuenchPage::QuenchPage(const AppState &state, ViewerModel &model, SaveDialogState &dialog, DialogProvider &dialogs,
+QuenchPage::QuenchPage(const AppState &state, ViewerModel &model, ExportRunner &exports, DialogProvider &dialogs,
                        QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_model(model)
-    , m_dialog(dialog)
+    , m_exports(exports)
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("TabSheetQuench"));
@@ -219,16 +217,12 @@ Figure QuenchPage::figure() const
 
 void QuenchPage::BtnSaveQuenchClick()
 {
-    m_dialog.Title = tr("存储淬灭参数表");
-    m_dialog.FileName = datedFileName(QStringLiteral("Quench_"));
-    m_dialog.Filter = QStringLiteral("CSV（UTF-8）|*.csv");
-    m_dialog.DefaultExt = QStringLiteral("csv");
-    m_dialog.FilterIndex = 1;
-    if (!m_dialogs.runSave(m_dialog, {}))
+    if (!m_exports.run({tr("存储淬灭参数表"), datedFileName(QStringLiteral("Quench_")), QStringLiteral("CSV（UTF-8）|*.csv"),
+                        QStringLiteral("csv")}))
         return;
-    if (const MaybeFailure f =
-            writeFile(m_dialog.FileName, QuenchTableTexts::csv(m_state.MeasurementBuffer, m_offsets, m_lines)))
-        m_dialogs.showError(m_dialog.Title, tr("淬灭参数表没有保存。") + QLatin1Char('\n') + failureText(*f));
+    // A table of the ticked lines: made here from the buffer, written on the worker.
+    m_exports.write([bytes = QuenchTableTexts::csv(m_state.MeasurementBuffer, m_offsets, m_lines)] { return ExportBytes{bytes, {}}; },
+                    {}, [](const QString &reason) { return tr("淬灭参数表没有保存。") + QLatin1Char('\n') + reason; });
 }
 
 void QuenchPage::BtnSaveQuenchFigClick()

@@ -8,6 +8,7 @@
 #include "charts/quenchplot.h"
 #include "data/appstate.h"
 #include "ui/dialogs.h"
+#include "ui/exportrunner.h"
 #include "viewer/viewermodel.h"
 
 #include <QWidget>
@@ -31,7 +32,7 @@ class QuenchPage : public QWidget
 
 public:
     // `dialog` is the viewer's shared save dialog, which the table's save uses.
-    QuenchPage(const AppState &state, ViewerModel &model, SaveDialogState &dialog, DialogProvider &dialogs,
+    QuenchPage(const AppState &state, ViewerModel &model, ExportRunner &exports, DialogProvider &dialogs,
                QWidget *parent = nullptr);
     ~QuenchPage() override;
 
@@ -68,7 +69,7 @@ private:
 
     const AppState &m_state;
     ViewerModel &m_model;
-    SaveDialogState &m_dialog;
+    ExportRunner &m_exports;
     DialogProvider &m_dialogs;
 
     std::vector<int> m_ticked;           // the ticked lines the page was built from
