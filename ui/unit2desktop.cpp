@@ -2,6 +2,7 @@
 // dropped onto the window, the recent files under the button's context menu.
 #include "ui/unit2.h"
 
+#include "data/filename.h"
 #include "ui/desktopsettings.h"
 #include "ui_Unit2.h"
 
@@ -10,6 +11,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QUrl>
+
+#include <sys/stat.h>
 
 namespace corvane {
 
@@ -24,8 +28,13 @@ QString droppedFile(const QMimeData *mime)
 {
     if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls()[0].isLocalFile())
         return {};
-    const QString path = mime->urls()[0].toLocalFile();
-    return QFileInfo(path).isFile() ? path : QString();
+    // The URL carries the name's bytes percent-encoded; toLocalFile() would decode them as
+    // UTF-8, and a GBK name would then name no file.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(mime->urls()[0].path(QUrl::FullyEncoded).toLatin1());
+    struct stat st {};
+    if (::stat(bytes.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return nameFromNative(bytes);
 }
 
 FileDrop::FileDrop(TForm2 &viewer) : QObject(&viewer), m_viewer(viewer)
@@ -51,7 +60,7 @@ bool FileDrop::eventFilter(QObject *watched, QEvent *event)
         if (path.isEmpty())
             return false;
         drop->acceptProposedAction();
-        m_viewer.openFile(QFileInfo(path).absoluteFilePath());
+        m_viewer.openFile(path);
         return true;
     }
     return false;
@@ -64,8 +73,8 @@ QMenu *recentFilesMenu(QWidget *parent, const QStringList &files, const std::fun
     QAction *heading = menu->addAction(QCoreApplication::translate("corvane::RecentFiles", "最近打开的文件"));
     heading->setEnabled(false);
     for (const QString &file : files) {
-        QAction *a = menu->addAction(QFileInfo(file).fileName());
-        a->setToolTip(file);
+        QAction *a = menu->addAction(displayName(QFileInfo(file).fileName()));
+        a->setToolTip(displayPath(file));
         a->setData(file);
         QObject::connect(a, &QAction::triggered, parent, [open, file] { open(file); });
     }

@@ -1,5 +1,6 @@
 // What desktop programs do: a file opened from the command line, a drop or the recent
 // files; folders and colours remembered; --help and --version without a window.
+#include "data/filename.h"
 #include "support/viewerwindow.h"
 #include "ui/desktopsettings.h"
 
@@ -12,6 +13,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace corvane;
 
@@ -115,6 +118,28 @@ TEST_F(DesktopViewer, ADroppedDataFileOpensAndAnythingElseIsRefused)
         QApplication::sendEvent(&form(), &drop);
         EXPECT_EQ(listedLines(), c.accepted ? 4 : 0);
     }
+}
+
+// A name from a Windows zip, in GBK: the drop hands over its bytes percent-encoded.
+TEST_F(DesktopViewer, ADroppedFileWhoseNameIsNotUtf8Opens)
+{
+    enter();
+    const QByteArray path = QFile::encodeName(dir.path()) + "/\xd3\xf1\xc3\xd7.bin";
+    {
+        std::FILE *f = std::fopen(path.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        const QByteArray bytes = test::records(3).file(true);
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+        std::fclose(f);
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
+    QDragEnterEvent enterEvent(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &enterEvent);
+    EXPECT_TRUE(enterEvent.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &drop);
+    EXPECT_EQ(listedLines(), 3);
 }
 
 TEST_F(DesktopViewer, RecentFilesMenuOpensTheChosenFile)
