@@ -428,7 +428,7 @@ each saturating pulse.</translation>
     </message>
     <message>
         <source>载入样品表…</source>
-        <translation>Load sample sheet…</translation>
+        <translation>Load sheet…</translation>
     </message>
     <message>
         <source>对照</source>
@@ -448,7 +448,7 @@ each saturating pulse.</translation>
     </message>
     <message>
         <source>保存组图</source>
-        <translation>Save group figure</translation>
+        <translation>Save figure</translation>
     </message>
     <message>
         <source>按名称词干</source>

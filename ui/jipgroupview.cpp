@@ -116,7 +116,10 @@ JipGroupView::JipGroupView(const AppState &state, const ViewerModel &viewer, Dia
     top->addWidget(new QLabel(tr("分组"), this));
     m_sourceBox = new QComboBox(this);
     m_sourceBox->setObjectName(QStringLiteral("CBoxGroupBy"));
-    m_sourceBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A long sample sheet name must not push the row's buttons off: the box keeps a
+    // width of its own, and its list shows the whole name.
+    m_sourceBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_sourceBox->setMinimumContentsLength(18);
     top->addWidget(m_sourceBox);
     auto *load = new QPushButton(tr("载入样品表…"), this);
     load->setObjectName(QStringLiteral("BtnLoadSheet"));

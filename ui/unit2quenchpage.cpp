@@ -59,10 +59,6 @@ QuenchPage::QuenchPage(const AppState &state, ViewerModel &model, ExportRunner &
     m_yiiButton->setToolTip(tr("Y(II) 只有脉冲瞬态测量逐脉冲给出"));
     top->addWidget(m_npqButton);
     top->addWidget(m_yiiButton);
-    top->addSpacing(16);
-    m_note = new QLabel(this);
-    m_note->setObjectName(QStringLiteral("LabelQuenchNote"));
-    top->addWidget(m_note);
     top->addStretch(1);
     auto *saveTable = new QPushButton(tr("保存表格"), this);
     saveTable->setObjectName(QStringLiteral("BtnSaveQuench"));
@@ -71,6 +67,13 @@ QuenchPage::QuenchPage(const AppState &state, ViewerModel &model, ExportRunner &
     saveFigure->setObjectName(QStringLiteral("BtnSaveQuenchFig"));
     top->addWidget(saveFigure);
     page->addLayout(top);
+    // Its own line, wrapped: beside the buttons a narrow page (a small screen, English)
+    // cut its end off.
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("LabelQuenchNote"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    page->addWidget(m_note);
 
     auto *split = new QSplitter(Qt::Vertical, this);
     m_table = new QTableView(split);
