@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -55,7 +54,6 @@ class JipGroupViewTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QSettings(QStringLiteral("corvane"), QStringLiteral("corvane")).clear();
     }
 
