@@ -1,9 +1,9 @@
 #pragma once
 // Runs the built corvane-cli and collects what it printed.
-#include <QFile>
+#include "support/testfiles.h"
+
 #include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace corvane::test {
 
@@ -20,15 +20,6 @@ inline CliRun runCli(const QStringList &args)
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
-}
-
-inline QString writeTemp(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-    return path;
 }
 
 } // namespace corvane::test

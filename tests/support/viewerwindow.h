@@ -107,6 +107,13 @@ public:
                 tick(line);
     }
 
+    // "打开" answered with this file.
+    void open(const QString &path)
+    {
+        dialogs.openAnswers.push_back(path);
+        form().BtnOpenClick();
+    }
+
     // The user's choice of file-selector entry: 0 the selection, then the ticked lines.
     void choose(int entry)
     {

@@ -1,5 +1,6 @@
 // What desktop programs do: a file opened from the command line, a drop or the recent
 // files; folders and colours remembered; --help and --version without a window.
+#include "support/testfiles.h"
 #include "support/viewerwindow.h"
 #include "ui/desktopsettings.h"
 
@@ -58,11 +59,7 @@ class DesktopViewer : public ::testing::Test, public test::ViewerWindow<>
 protected:
     QString writeData(const QString &name, int records)
     {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(test::records(records).file(true));
-        return path;
+        return test::writeTemp(dir, name, test::records(records).file(true));
     }
     QTemporaryDir dir;
 };

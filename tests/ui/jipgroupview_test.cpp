@@ -5,6 +5,7 @@
 #include "data/gbk.h"
 #include "sim/synthetic.h"
 #include "support/figurefiles.h"
+#include "support/testfiles.h"
 #include "support/viewerwindow.h"
 #include "ui/jipgrouptable.h"
 #include "ui/jipgroupview.h"
@@ -91,15 +92,6 @@ protected:
         }
         return out;
     }
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-
     QTemporaryDir dir;
     test::ViewerWindow<> w;
 };
@@ -189,7 +181,7 @@ TEST_F(JipGroupViewTest, LoadsASampleSheetInEitherEncodingAndReportsWhatItCannot
     w.tickAll();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        w.dialogs.openAnswers.push_back(writeFile(QStringLiteral("样品.csv"), c.bytes));
+        w.dialogs.openAnswers.push_back(test::writeTemp(dir, QStringLiteral("样品.csv"), c.bytes));
         view().BtnLoadSheetClick();
         EXPECT_TRUE(w.dialogs.errors.empty());
         EXPECT_EQ(view().sourceBox()->currentText(), QStringLiteral("按样品表 样品.csv"));
@@ -215,7 +207,7 @@ TEST_F(JipGroupViewTest, LoadsASampleSheetInEitherEncodingAndReportsWhatItCannot
 TEST_F(JipGroupViewTest, ASheetThatCannotBeUsedIsShownAndChangesNothing)
 {
     w.tickAll();
-    const QString noGroup = writeFile(QStringLiteral("bad.csv"), "number,plot\n1,A\n");
+    const QString noGroup = test::writeTemp(dir, QStringLiteral("bad.csv"), "number,plot\n1,A\n");
     const struct
     {
         const char *what;

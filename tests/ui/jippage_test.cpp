@@ -5,6 +5,7 @@
 #include "data/record.h"
 #include "sim/synthetic.h"
 #include "support/figurefiles.h"
+#include "support/testfiles.h"
 #include "support/viewerwindow.h"
 #include "support/xlsxreader.h"
 #include "ui/jippagetable.h"
@@ -707,14 +708,7 @@ TEST_F(JipPageTest, OpeningAnotherFileClearsTheTableAndTheJipPage)
     HeaderFields h;
     h.Name = "OTHER";
     addOjipRecord(other, h, {300, 700, 1000, 1500}, false);
-    const QString path = dir.filePath(QStringLiteral("other.bin"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(other.file());
-    }
-    w.dialogs.openAnswers.push_back(path);
-    w.form().BtnOpenClick();
+    w.open(test::writeTemp(dir, QStringLiteral("other.bin"), other.file()));
     ASSERT_EQ(w.ui()->ChkListBox1->model()->rowCount(), 1);
 
     for (const ChartSeries &s : w.form().chart1().model().CurvePool)

@@ -7,6 +7,7 @@
 #include "data/gbk.h"
 #include "sim/synthetic.h"
 #include "support/figurefiles.h"
+#include "support/testfiles.h"
 #include "support/viewerwindow.h"
 #include "ui/quenchpagetable.h"
 #include "ui/resulttable.h"
@@ -220,13 +221,7 @@ TEST_F(QuenchPageTest, FlagsAreShownWithTheirMeaning)
     h.Month = 13;
     const uint16_t pulses[] = {2500, 2000}, steady[] = {900, 800};
     addQuenchingRunRecord(b, h, pulses, steady);
-    const QString path = dir.filePath(QStringLiteral("flags.bin"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b.file());
-    f.close();
-    w.dialogs.openAnswers.push_back(path);
-    w.form().BtnOpenClick();
+    w.open(test::writeTemp(dir, QStringLiteral("flags.bin"), b.file()));
     showPage();
     w.tick(0);
     ASSERT_EQ(table()->rowCount(), 1);
@@ -365,13 +360,7 @@ TEST_F(QuenchPageTest, OpeningAnotherFileClearsThePage)
     h.Fm = 1500;
     const uint16_t pulses[] = {1500, 1200}, steady[] = {500, 450};
     addQuenchingRunRecord(other, h, pulses, steady);
-    const QString path = dir.filePath(QStringLiteral("other.bin"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(other.file());
-    f.close();
-    w.dialogs.openAnswers.push_back(path);
-    w.form().BtnOpenClick();
+    w.open(test::writeTemp(dir, QStringLiteral("other.bin"), other.file()));
     ASSERT_EQ(w.listedLines(), 2);
     ASSERT_EQ(w.state->RecordIndex[1].offset, offsetOfLine1);
 
