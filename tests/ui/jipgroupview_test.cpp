@@ -245,9 +245,9 @@ TEST_F(JipGroupViewTest, SavesTheChosenParametersFigure)
     EXPECT_EQ(w.dialogs.savesSeen[0].Title, QStringLiteral("存储组图"));
     EXPECT_TRUE(w.dialogs.savesSeen[0].FileName.startsWith(QStringLiteral("GroupQX_")));
     EXPECT_TRUE(w.dialogs.errors.empty());
-    QFile file(dir.filePath(QStringLiteral("groups.svg")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const test::SvgFacts svg = test::readSvg(file.readAll());
+    const QString path = dir.filePath(QStringLiteral("groups.svg"));
+    ASSERT_TRUE(QFile::exists(path));
+    const test::SvgFacts svg = test::readSvg(test::readFile(path));
     ASSERT_TRUE(svg.wellFormed);
     EXPECT_DOUBLE_EQ(test::svgMm(svg.width), 90.0);
     for (const char *t : {"CK (control)", "T1", "T2", "a", "b", "Fm / counts"})

@@ -99,11 +99,6 @@ protected:
         return out;
     }
     QRadioButton *radio(const char *name) { return page().findChild<QRadioButton *>(QString::fromLatin1(name)); }
-    QByteArray read(const QString &path) const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     double value(int line, P p)
     {
         const JipSet set = jipTest(w.state->MeasurementBuffer, w.state->RecordIndex[size_t(line)].offset);
@@ -351,7 +346,7 @@ TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsvSayingWhatEachLineIs)
         const SaveDialogState &seen = w.dialogs.savesSeen.back();
         EXPECT_EQ(seen.FileName, datedFileName(QStringLiteral("JIP_"))) << c.what;
         EXPECT_EQ(seen.Filter.split(QLatin1Char('|')).size(), 6) << c.what;
-        const QByteArray bytes = read(path + QStringLiteral(".csv"));
+        const QByteArray bytes = test::readFile(path + QStringLiteral(".csv"));
         ASSERT_FALSE(bytes.isEmpty()) << c.what;
         const QByteArray phi = QStringLiteral("φPo").toUtf8();
         EXPECT_EQ(bytes.contains(phi), !c.gbk) << c.what;
@@ -383,7 +378,7 @@ TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsvSayingWhatEachLineIs)
     radio("RdBtnJipRelative")->setChecked(true);
     w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("rel.csv")), 1, {}});
     page().BtnSaveJipClick();
-    const QStringList rel = csvLines(QString::fromUtf8(read(dir.filePath(QStringLiteral("rel.csv")))));
+    const QStringList rel = csvLines(QString::fromUtf8(test::readFile(dir.filePath(QStringLiteral("rel.csv")))));
     ASSERT_EQ(rel.size(), 4);
     EXPECT_EQ(rel[0], jipSavedHeaders(JipTableView::Relative, w.lineText(0)).join(QLatin1Char(',')));
     const QStringList header = rel[0].split(QLatin1Char(','));
@@ -411,13 +406,13 @@ TEST_F(JipPageTest, SavesTheTablesAsAWorkbookTypedLikeTheirCsv)
         const QString path = dir.filePath(QStringLiteral("view%1.csv").arg(v));
         w.dialogs.saveAnswers.push_back({path, 1, {}});
         page().BtnSaveJipClick();
-        csv[v] = csvLines(QString::fromUtf8(read(path)));
+        csv[v] = csvLines(QString::fromUtf8(test::readFile(path)));
     }
     // Saved from the relative view, the workbook holds both tables; the name gets ".xlsx".
     w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("jip")), 0, {3}});
     page().BtnSaveJipClick();
     ASSERT_TRUE(w.dialogs.errors.empty()) << w.dialogs.errors.front().toStdString();
-    const std::vector<test::XlsxSheet> sheets = test::readXlsx(read(dir.filePath(QStringLiteral("jip.xlsx"))));
+    const std::vector<test::XlsxSheet> sheets = test::readXlsx(test::readFile(dir.filePath(QStringLiteral("jip.xlsx"))));
     ASSERT_EQ(sheets.size(), 3u);
     EXPECT_EQ(sheets[0].name, QStringLiteral("JIP参数"));
     EXPECT_EQ(sheets[1].name, QStringLiteral("相对于对照"));
@@ -472,7 +467,7 @@ TEST_F(JipPageTest, SavesTheTablesAsAWorkbookTypedLikeTheirCsv)
     test::pick(page().controlBox(), QStringLiteral("无"));
     w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("alone.xlsx")), 3, {}});
     page().BtnSaveJipClick();
-    const std::vector<test::XlsxSheet> alone = test::readXlsx(read(dir.filePath(QStringLiteral("alone.xlsx"))));
+    const std::vector<test::XlsxSheet> alone = test::readXlsx(test::readFile(dir.filePath(QStringLiteral("alone.xlsx"))));
     ASSERT_EQ(alone.size(), 2u);
     EXPECT_EQ(alone[1].name, QStringLiteral("about"));
 }
@@ -507,7 +502,7 @@ TEST_F(JipPageTest, SavesBothPicturesAsPngOrSvg)
         w.dialogs.saveAnswers.push_back({dir.filePath(QString::fromLatin1(c.typed)), 0, {c.type}});
         (page().*c.click)();
         EXPECT_EQ(w.dialogs.savesSeen.back().FileName, datedFileName(QString::fromLatin1(c.prefix))) << c.what;
-        const QByteArray bytes = read(dir.filePath(QString::fromLatin1(c.written)));
+        const QByteArray bytes = test::readFile(dir.filePath(QString::fromLatin1(c.written)));
         ASSERT_FALSE(bytes.isEmpty()) << c.what;
         if (c.svg) {
             QXmlStreamReader xml(bytes);
@@ -554,7 +549,7 @@ TEST_F(JipPageTest, ExportsTheCurvesAndTheRadarAsFigures)
         w.dialogs.saveAnswers.push_back({dir.filePath(QString::fromLatin1(c.file)), 2, {}});
         c.button->click();
         EXPECT_EQ(w.dialogs.savesSeen.back().FileName, datedFileName(QString::fromLatin1(c.prefix))) << c.what;
-        const test::SvgFacts svg = test::readSvg(read(dir.filePath(QString::fromLatin1(c.file))));
+        const test::SvgFacts svg = test::readSvg(test::readFile(dir.filePath(QString::fromLatin1(c.file))));
         ASSERT_TRUE(svg.wellFormed) << c.what;
         EXPECT_TRUE(svg.whiteBackground) << c.what;
         // The legend names the lines as the list does.
@@ -576,7 +571,7 @@ TEST_F(JipPageTest, TheCurvePageOffersItsFigureOnTheChartsMenu)
     w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("curves.svg")), 2, {}});
     action->trigger();
     EXPECT_EQ(w.dialogs.savesSeen.back().FileName, datedFileName(QStringLiteral("FigQX_")));
-    const test::SvgFacts svg = test::readSvg(read(dir.filePath(QStringLiteral("curves.svg"))));
+    const test::SvgFacts svg = test::readSvg(test::readFile(dir.filePath(QStringLiteral("curves.svg"))));
     ASSERT_TRUE(svg.wellFormed);
     const QString texts = svg.texts.join(QLatin1Char(' '));
     EXPECT_TRUE(texts.contains(w.lineText(0)) && texts.contains(w.lineText(1))) << texts.toStdString();
@@ -726,17 +721,17 @@ TEST_F(JipPageTest, OpeningAnotherFileClearsTheTableAndTheJipPage)
     const QString table = dir.filePath(QStringLiteral("grid.csv"));
     w.dialogs.saveAnswers.push_back({table, 0, {}});
     w.form().BtnSaveGridClick();
-    EXPECT_EQ(read(table).count("\r\n"), 2) << read(table).constData();
+    EXPECT_EQ(test::readFile(table).count("\r\n"), 2) << test::readFile(table).constData();
     const QString jip = dir.filePath(QStringLiteral("jip.csv"));
     w.dialogs.saveAnswers.push_back({jip, 0, {}});
     page().BtnSaveJipClick();
-    EXPECT_EQ(read(jip).count('\n'), 1) << read(jip).constData();
+    EXPECT_EQ(test::readFile(jip).count('\n'), 1) << test::readFile(jip).constData();
 
     // The new file's lines are saved as the new file's.
     w.tick(0, true);
     w.dialogs.saveAnswers.push_back({jip, 0, {}});
     page().BtnSaveJipClick();
-    const QStringList lines = csvLines(QString::fromUtf8(read(jip)));
+    const QStringList lines = csvLines(QString::fromUtf8(test::readFile(jip)));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("OTHER0001,other.bin,"))) << lines[1].toStdString();
 }

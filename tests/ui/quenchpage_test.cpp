@@ -103,11 +103,6 @@ protected:
         const std::optional<QuenchValues> set = quenchSet(w.state->MeasurementBuffer, w.state->RecordIndex[size_t(line)].offset);
         return resultValueText((*set)[p]);
     }
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     test::ViewerWindow<> w;
     QTemporaryDir dir;
@@ -293,7 +288,7 @@ TEST_F(QuenchPageTest, SavesTheFigureWithTheNamesAndAxisTitles)
         w.dialogs.saveAnswers.push_back({path, 0, {2}});
         page().BtnSaveQuenchFigClick();
         EXPECT_TRUE(w.dialogs.savesSeen.back().FileName.startsWith(QStringLiteral("QuenchQX_"))) << c.what;
-        const test::SvgFacts svg = test::readSvg(read(path + QStringLiteral(".svg")));
+        const test::SvgFacts svg = test::readSvg(test::readFile(path + QStringLiteral(".svg")));
         ASSERT_TRUE(svg.wellFormed) << c.what;
         for (const QString &t : {listText(1), listText(3), QString::fromUtf8(c.x), QString::fromUtf8(c.y)})
             EXPECT_TRUE(svg.texts.contains(t)) << c.what << ": " << t.toStdString() << " in " << svg.texts.join('|').toStdString();
@@ -317,7 +312,7 @@ TEST_F(QuenchPageTest, SavesTheTableAsUtf8Csv)
     w.dialogs.saveAnswers.push_back({path, 0, {}});
     page().BtnSaveQuenchClick();
     EXPECT_EQ(w.dialogs.savesSeen.back().FileName, datedFileName(QStringLiteral("Quench_")));
-    const QStringList lines = QString::fromUtf8(read(path + QStringLiteral(".csv"))).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(test::readFile(path + QStringLiteral(".csv"))).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4) << "header, two records, the last line end";
     EXPECT_EQ(lines[0], QuenchTableTexts::headers().join(QLatin1Char(',')));
     EXPECT_EQ(lines[1].section(QLatin1Char(','), 0, 4),
