@@ -1,5 +1,6 @@
 // What desktop programs do: a file opened from the command line, a drop or the recent
 // files; folders and colours remembered; --help and --version without a window.
+#include "support/clirun.h"
 #include "support/testfiles.h"
 #include "support/viewerwindow.h"
 #include "ui/desktopsettings.h"
@@ -150,17 +151,14 @@ TEST(ProgramOptions, HelpAndVersionWithoutAWindow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.args.join(' ').toStdString());
-        QProcess p;
         // No display at all: a program that tried to open a window would fail.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        p.setProcessEnvironment(env);
-        p.start(QString::fromUtf8(c.program), c.args);
-        ASSERT_TRUE(p.waitForFinished(20000));
-        EXPECT_EQ(p.exitCode(), c.status) << p.readAllStandardError().toStdString();
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const test::CliRun run = test::runProgram(QString::fromUtf8(c.program), c.args, env);
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        const QString out = QString::fromUtf8(run.out);
         EXPECT_TRUE(c.stdoutStart.isEmpty() ? out.isEmpty() : out.startsWith(c.stdoutStart)) << out.toStdString();
     }
 }
