@@ -1,5 +1,6 @@
 // Drawing the viewer's chart and rendering it to an image, offscreen: the list view
 // with 61 ticked ten-second OJIP records, and all 61 pulse curves of one record.
+#include "bench/viewerbench.h"
 #include "charts/curvechart.h"
 #include "data/record.h"
 #include "sim/synthetic.h"
@@ -14,25 +15,14 @@ using namespace corvane;
 
 namespace {
 
-// The viewer shown at its designed size with `records` listed and ticked.
-struct Viewer
+// The viewer shown at its designed size with the `records` records listed and ticked
+// as clicks on their boxes, so the lines take their colours and the file selector
+// offers them.
+struct Viewer : bench::ViewerBench
 {
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    std::unique_ptr<Windows> w;
-
-    explicit Viewer(const DataBuilder &b)
+    Viewer(const DataBuilder &b, int records)
     {
-        b.loadInto(state->MeasurementBuffer);
-        state->VersionMarker = kCurrentVersion;
-        w = std::make_unique<Windows>(*state);
-        w->form2.setExitFunction([](int) {});
-        w->form2.show();
-        w->form2.FillFNtoChkListBox();
-        // Ticked as clicks on their boxes, so the lines take their colours and the
-        // file selector offers them.
-        QAbstractItemModel *lines = w->form2.ui()->ChkListBox1->model();
-        for (int i = 0; i < lines->rowCount(); ++i)
-            lines->setData(lines->index(i, 0), Qt::Checked, Qt::CheckStateRole);
+        enter(b, [](TForm2 &f) -> QWidget & { return *f.ui()->TabSheet1; }, records);
         QCoreApplication::processEvents();
     }
 };
@@ -40,7 +30,7 @@ struct Viewer
 int drawnCurves(Viewer &v)
 {
     int n = 0;
-    for (const ChartSeries &s : v.w->form2.chart1().model().CurvePool)
+    for (const ChartSeries &s : v.windows->form2.chart1().model().CurvePool)
         n += s.points.empty() ? 0 : 1;
     return n;
 }
@@ -55,10 +45,10 @@ static void BM_ListViewOf61TenSecondCurvesAndRender(benchmark::State &st)
         h.Number = uint16_t(i + 1);
         addOjipRecord(b, h, {400.0 + i, 900.0 + 3 * i, 1400.0 + 5 * i, 2000.0 + 8 * i}, true);
     }
-    Viewer v(b);
+    Viewer v(b, 61);
     for (auto _ : st) {
-        v.w->form2.DrawSelectInChart();
-        benchmark::DoNotOptimize(v.w->form2.chart1().renderImage());
+        v.windows->form2.DrawSelectInChart();
+        benchmark::DoNotOptimize(v.windows->form2.chart1().renderImage());
     }
     if (drawnCurves(v) != 61)
         st.SkipWithError("the ticked records were not drawn");
@@ -69,11 +59,11 @@ static void BM_All61PulseCurvesAndRender(benchmark::State &st)
 {
     DataBuilder b;
     addPulseTransientRecord(b, HeaderFields{}, {400, 950, 1450, 2050}, 70);
-    Viewer v(b);
+    Viewer v(b, 1);
     for (auto _ : st) {
-        v.w->form2.ui()->CBoxFN->setCurrentIndex(1);
-        v.w->form2.CBoxFNChange();
-        benchmark::DoNotOptimize(v.w->form2.chart1().renderImage());
+        v.windows->form2.ui()->CBoxFN->setCurrentIndex(1);
+        v.windows->form2.CBoxFNChange();
+        benchmark::DoNotOptimize(v.windows->form2.chart1().renderImage());
     }
     if (drawnCurves(v) != 61)
         st.SkipWithError("the record's pulses were not drawn");

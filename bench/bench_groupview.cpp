@@ -42,7 +42,6 @@ struct GroupViewFixture : bench::ViewerBench
     }
 
     JipGroupView &view() { return windows->form2.jipPage().groupView(); }
-
 };
 
 } // namespace
@@ -50,14 +49,7 @@ struct GroupViewFixture : bench::ViewerBench
 static void BM_TickThe61stLineWithTheGroupViewShown(benchmark::State &st)
 {
     GroupViewFixture f;
-    for (auto _ : st) {
-        f.tick(60, true);
-        f.draw();
-        st.PauseTiming();
-        f.tick(60, false);
-        st.ResumeTiming();
-    }
-    f.tick(60, true);
+    f.timeTick(st, 60);
     if (f.view().model().state().groups.size() != 4 || f.view().controlBox()->currentText() != QStringLiteral("CK"))
         st.SkipWithError("the view does not show the four groups against CK");
 }

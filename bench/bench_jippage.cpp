@@ -29,8 +29,6 @@ struct JipPageFixture : bench::ViewerBench
         windows->form2.jipPage().chooseControl(0);
         draw();
     }
-
-
 };
 
 } // namespace
@@ -38,14 +36,7 @@ struct JipPageFixture : bench::ViewerBench
 static void BM_TickThe61stLineWithTheJipPageShown(benchmark::State &st)
 {
     JipPageFixture f;
-    for (auto _ : st) {
-        f.tick(60, true);
-        f.draw();
-        st.PauseTiming();
-        f.tick(60, false);
-        st.ResumeTiming();
-    }
-    f.tick(60, true);
+    f.timeTick(st, 60);
     if (f.windows->form2.jipPage().table()->model()->rowCount() != 61)
         st.SkipWithError("the table does not hold the 61 lines");
 }

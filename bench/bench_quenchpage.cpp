@@ -43,8 +43,6 @@ struct QuenchPageFixture : bench::ViewerBench
         enter(b, [](TForm2 &f) -> QWidget & { return f.quenchPage(); }, 60);
         draw();
     }
-
-
 };
 
 } // namespace
@@ -52,14 +50,7 @@ struct QuenchPageFixture : bench::ViewerBench
 static void BM_TickThe61stLineWithTheQuenchPageShown(benchmark::State &st)
 {
     QuenchPageFixture f;
-    for (auto _ : st) {
-        f.tick(60, true);
-        f.draw();
-        st.PauseTiming();
-        f.tick(60, false);
-        st.ResumeTiming();
-    }
-    f.tick(60, true);
+    f.timeTick(st, 60);
     const QuenchPage &page = f.windows->form2.quenchPage();
     if (page.table()->model()->rowCount() != 61 || page.plot().curves.size() != 61)
         st.SkipWithError("the page does not show the 61 lines");

@@ -1,6 +1,7 @@
 // The viewer's measurement list: opening a full 8 MiB file of 9999 records until the
 // list is built, laid out and drawn, ticking one more line while 100 are ticked, and
 // measuring a full table for its column widths.
+#include "bench/viewerbench.h"
 #include "sim/synthetic.h"
 #include "tests/support/scripteddialogs.h"
 #include "analysis/tablecsv.h"
@@ -52,10 +53,7 @@ struct ViewerFixture
     std::unique_ptr<Windows> windows;
     QListView *list = nullptr;
 
-    void tick(int line, bool on)
-    {
-        list->model()->setData(list->model()->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-    }
+    void tick(int line, bool on) { bench::tickLine(list, line, on); }
 };
 
 } // namespace

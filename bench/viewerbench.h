@@ -13,6 +13,13 @@
 
 namespace corvane::bench {
 
+// As a click on the line's box in the measurement list.
+inline void tickLine(QAbstractItemView *list, int line, bool on)
+{
+    QAbstractItemModel *lines = list->model();
+    lines->setData(lines->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+}
+
 struct ViewerBench
 {
     // Loads the records, shows the viewer on `page` and ticks the first `ticked` lines.
@@ -30,14 +37,24 @@ struct ViewerBench
             tick(i, true);
     }
 
-    void tick(int line, bool on)
-    {
-        QAbstractItemModel *lines = ui->ChkListBox1->model();
-        lines->setData(lines->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-    }
+    void tick(int line, bool on) { tickLine(ui->ChkListBox1, line, on); }
 
     // Until the window is drawn again.
     void draw() { benchmark::DoNotOptimize(windows->form2.grab()); }
+
+    // Times ticking `line` until the window is drawn again; untick it between rounds
+    // untimed, and leaves it ticked for the benchmark's own check of what is shown.
+    void timeTick(benchmark::State &st, int line)
+    {
+        for (auto _ : st) {
+            tick(line, true);
+            draw();
+            st.PauseTiming();
+            tick(line, false);
+            st.ResumeTiming();
+        }
+        tick(line, true);
+    }
 
     std::unique_ptr<AppState> state = std::make_unique<AppState>();
     test::ScriptedDialogs dialogs;

@@ -51,7 +51,7 @@ struct Runs
         for (const auto &m : made)
             lines.push_back({QString::fromLatin1(m.name), m.colour, quenchRecord(*buffer, m.offset).value()});
     }
-    std::vector<QuenchLine> only(std::initializer_list<size_t> which) const
+    std::vector<QuenchLine> only(const std::vector<size_t> &which) const
     {
         std::vector<QuenchLine> out;
         for (size_t i : which)
@@ -102,9 +102,7 @@ TEST(QuenchPlot, StepsOfEachLineOnTheAxisItsKindsAllow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<QuenchLine> lines;
-        for (size_t i : c.lines)
-            lines.push_back(r.lines[i]);
+        const std::vector<QuenchLine> lines = r.only(c.lines);
         const QuenchPlot plot = quenchPlot(lines, c.view);
         EXPECT_EQ(plot.axis, c.axis);
         ASSERT_EQ(plot.curves.size(), c.drawn.size());
@@ -163,10 +161,7 @@ TEST(QuenchFigure, AxisTitlesWithUnitsAndTheListNamesInTheLegend)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<QuenchLine> lines;
-        for (size_t i : c.lines)
-            lines.push_back(r.lines[i]);
-        const QuenchPlot plot = quenchPlot(lines, c.view);
+        const QuenchPlot plot = quenchPlot(r.only(c.lines), c.view);
         const Figure f = quenchFigure(plot, c.view);
         EXPECT_EQ(f.kind, FigureKind::Lines);
         EXPECT_EQ(f.x.title, QString::fromUtf8(c.x));

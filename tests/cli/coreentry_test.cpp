@@ -81,12 +81,7 @@ TEST(CliCoreEntry, MessagesFollowTheLocaleOutputsDoNot)
             env.insert(QStringLiteral("LC_ALL"), QLatin1String(lcAll));
         if (lang)
             env.insert(QStringLiteral("LANG"), QLatin1String(lang));
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(CORVANE_CLI_PATH), args);
-        p.waitForFinished(60000);
-        return CliRun{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        return runProgram(QStringLiteral(CORVANE_CLI_PATH), args, env, dir.path());
     };
     const CliRun reference = run(nullptr, "C", {QStringLiteral("table"), demo});
     ASSERT_EQ(reference.status, 0);

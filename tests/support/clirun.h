@@ -1,9 +1,10 @@
 #pragma once
-// Runs the built corvane-cli and collects what it printed.
-#include <QFile>
+// Runs the built corvane-cli, or another of the programs, and collects what it printed.
+#include "support/testfiles.h"
+
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace corvane::test {
 
@@ -13,22 +14,31 @@ struct CliRun
     QByteArray out, err;
 };
 
-inline CliRun runCli(const QStringList &args)
+// Runs a program with this environment, in `cwd` when one is given. A program that
+// crashed or did not end within a minute has status -1, never a status it did not give.
+inline CliRun runProgram(const QString &path, const QStringList &args,
+                         const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(), const QString &cwd = {})
 {
     QProcess p;
-    p.start(QStringLiteral(CORVANE_CLI_PATH), args);
-    p.waitForFinished(60000);
+    p.setProcessEnvironment(env);
+    if (!cwd.isEmpty())
+        p.setWorkingDirectory(cwd);
+    p.start(path, args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, p.readAllStandardOutput(), p.readAllStandardError()};
+    }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
 }
 
-inline QString writeTemp(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+// Only the tests built with the path of corvane-cli start it.
+#ifdef CORVANE_CLI_PATH
+inline CliRun runCli(const QStringList &args)
 {
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-    return path;
+    return runProgram(QStringLiteral(CORVANE_CLI_PATH), args);
 }
+#endif
 
 } // namespace corvane::test

@@ -1,12 +1,26 @@
 #pragma once
-// Reading back what the program wrote, and GBK bytes spelled as UTF-8 in the source.
+// Files a test hands the program, what the program wrote read back, and GBK bytes
+// spelled as UTF-8 in the source.
 #include "data/gbk.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace corvane::test {
+
+// Writes the bytes as `name` in the directory and returns its path.
+inline QString writeTemp(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
 
 // The whole file, or nothing when it cannot be read.
 inline QByteArray readFile(const QString &path)

@@ -10,6 +10,8 @@
 #include "ui/windows.h"
 #include "ui_Unit2.h"
 
+#include <QComboBox>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,6 +31,15 @@ inline DataBuilder records(int n, uint16_t frTime = 0)
         b.addCurve({});
     }
     return b;
+}
+
+// As the user picks the entry of a selector that reacts to the user's choice only.
+inline void pick(QComboBox *box, const QString &text)
+{
+    const int i = box->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    box->setCurrentIndex(i);
+    emit box->activated(i);
 }
 
 // Dialogs: the scripted answers the windows ask; a subclass may watch them as well.
@@ -94,6 +105,13 @@ public:
         for (int line = 0; line < listedLines(); ++line)
             if (!form().isTicked(line))
                 tick(line);
+    }
+
+    // "打开" answered with this file.
+    void open(const QString &path)
+    {
+        dialogs.openAnswers.push_back(path);
+        form().BtnOpenClick();
     }
 
     // The user's choice of file-selector entry: 0 the selection, then the ticked lines.

@@ -1,6 +1,8 @@
 // What desktop programs do: a file opened from the command line, a drop or the recent
 // files; folders and colours remembered; --help and --version without a window.
 #include "data/filename.h"
+#include "support/clirun.h"
+#include "support/testfiles.h"
 #include "support/viewerwindow.h"
 #include "ui/desktopsettings.h"
 
@@ -61,11 +63,7 @@ class DesktopViewer : public ::testing::Test, public test::ViewerWindow<>
 protected:
     QString writeData(const QString &name, int records)
     {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(test::records(records).file(true));
-        return path;
+        return test::writeTemp(dir, name, test::records(records).file(true));
     }
     QTemporaryDir dir;
 };
@@ -178,17 +176,14 @@ TEST(ProgramOptions, HelpAndVersionWithoutAWindow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.args.join(' ').toStdString());
-        QProcess p;
         // No display at all: a program that tried to open a window would fail.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        p.setProcessEnvironment(env);
-        p.start(QString::fromUtf8(c.program), c.args);
-        ASSERT_TRUE(p.waitForFinished(20000));
-        EXPECT_EQ(p.exitCode(), c.status) << p.readAllStandardError().toStdString();
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const test::CliRun run = test::runProgram(QString::fromUtf8(c.program), c.args, env);
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        const QString out = QString::fromUtf8(run.out);
         EXPECT_TRUE(c.stdoutStart.isEmpty() ? out.isEmpty() : out.startsWith(c.stdoutStart)) << out.toStdString();
     }
 }

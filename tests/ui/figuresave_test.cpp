@@ -4,9 +4,9 @@
 
 #include "support/figurefiles.h"
 #include "support/scripteddialogs.h"
+#include "support/testfiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -27,12 +27,6 @@ Figure twoCurves()
     return f;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(FigureSave, WritesTheChosenTypeAndRemembersTheOptions)
@@ -50,7 +44,7 @@ TEST(FigureSave, WritesTheChosenTypeAndRemembersTheOptions)
     ASSERT_EQ(dialogs.savesSeen.size(), 1u);
     EXPECT_TRUE(dialogs.savesSeen[0].FileName.startsWith(QStringLiteral("Fig_")));
 
-    const test::SvgFacts svg = test::readSvg(readAll(dir.filePath(QStringLiteral("fig.svg"))));
+    const test::SvgFacts svg = test::readSvg(test::readFile(dir.filePath(QStringLiteral("fig.svg"))));
     ASSERT_TRUE(svg.wellFormed);
     EXPECT_EQ(svg.width.toStdString(), "85mm");
     EXPECT_TRUE(svg.texts.contains(QStringLiteral("CK01")) && svg.texts.contains(QStringLiteral("N02")));
@@ -63,7 +57,7 @@ TEST(FigureSave, WritesTheChosenTypeAndRemembersTheOptions)
     // A PDF by its own extension, whatever type was chosen.
     dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("fig.pdf")), 1, {}});
     ASSERT_TRUE(saveFigureFromWindow(dialogs, twoCurves(), QStringLiteral("存储图片"), QStringLiteral("Fig_")));
-    EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("fig.pdf"))).startsWith("%PDF-"));
+    EXPECT_TRUE(test::readFile(dir.filePath(QStringLiteral("fig.pdf"))).startsWith("%PDF-"));
     EXPECT_EQ(dialogs.figureOptionsSeen.back().widthMm, 85);
 }
 

@@ -87,8 +87,7 @@ public:
     }
     void open(const QString &path)
     {
-        dialogs.openAnswers.push_back(path);
-        form().BtnOpenClick();
+        ViewerWindow::open(path);
         waitForJob();
     }
     void saveAll(const QString &path)

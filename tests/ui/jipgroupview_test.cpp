@@ -5,7 +5,8 @@
 #include "data/gbk.h"
 #include "sim/synthetic.h"
 #include "support/figurefiles.h"
-#include "support/scripteddialogs.h"
+#include "support/testfiles.h"
+#include "support/viewerwindow.h"
 #include "ui/jipgrouptable.h"
 #include "ui/jipgroupview.h"
 #include "ui/resulttable.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -55,44 +55,17 @@ class JipGroupViewTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QSettings(QStringLiteral("corvane"), QStringLiteral("corvane")).clear();
     }
 
     void SetUp() override
     {
-        const DataBuilder b = treatments();
-        b.loadInto(state->MeasurementBuffer);
-        state->VersionMarker = kCurrentVersion;
-        state->ReportTotal = b.size() / 64;
-        state->UploadedDataPresent = true;
-        windows = std::make_unique<Windows>(*state, &dialogs);
-        windows->form2.setExitFunction([](int) {});
-        windows->form2.show();
-        ui = windows->form2.ui();
-        ui->PageControl1->setCurrentWidget(&windows->form2.jipPage());
-        windows->form2.jipPage().views()->setCurrentWidget(&view());
+        w.enterWithUpload(treatments());
+        w.ui()->PageControl1->setCurrentWidget(&w.form().jipPage());
+        w.form().jipPage().views()->setCurrentWidget(&view());
     }
 
-    JipGroupView &view() { return windows->form2.jipPage().groupView(); }
-    // As a click on the line's box: the view hands the tick to the model.
-    void tick(int line, bool on = true)
-    {
-        QAbstractItemModel *m = ui->ChkListBox1->model();
-        m->setData(m->index(line, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-    }
-    void tickAll()
-    {
-        for (int line = 0; line < ui->ChkListBox1->model()->rowCount(); ++line)
-            tick(line);
-    }
-    void pick(QComboBox *box, const QString &text)
-    {
-        const int i = box->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    }
+    JipGroupView &view() { return w.form().jipPage().groupView(); }
     QStringList items(QComboBox *box)
     {
         QStringList out;
@@ -119,20 +92,8 @@ protected:
         }
         return out;
     }
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-
     QTemporaryDir dir;
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<Windows> windows;
-    Ui::TForm2 *ui = nullptr;
+    test::ViewerWindow<> w;
 };
 
 } // namespace
@@ -140,7 +101,7 @@ protected:
 TEST_F(JipGroupViewTest, GroupsTheTickedLinesByStemWithTheirLetters)
 {
     for (int line = 0; line < 9; ++line)
-        tick(line);
+        w.tick(line);
     EXPECT_EQ(items(view().controlBox()), (QStringList{"CK", "T1", "T2"}));
     EXPECT_EQ(view().controlBox()->currentText(), QStringLiteral("CK"));
 
@@ -173,22 +134,22 @@ TEST_F(JipGroupViewTest, GroupsTheTickedLinesByStemWithTheirLetters)
 // The per-line tab waits while the group tab is shown, and catches up once it is shown.
 TEST_F(JipGroupViewTest, TicksMadeOnTheGroupTabReachThePerLineTabWhenItIsShown)
 {
-    auto *grid = windows->form2.jipPage().findChild<QTableView *>(QStringLiteral("JipGrid"));
+    auto *grid = w.form().jipPage().findChild<QTableView *>(QStringLiteral("JipGrid"));
     ASSERT_TRUE(grid);
     for (int line = 0; line < 3; ++line)
-        tick(line);
+        w.tick(line);
     ASSERT_EQ(view().controlBox()->count(), 1);
-    windows->form2.jipPage().views()->setCurrentIndex(0);
+    w.form().jipPage().views()->setCurrentIndex(0);
     EXPECT_EQ(grid->model()->rowCount(), 3);
-    tick(3);
+    w.tick(3);
     EXPECT_EQ(grid->model()->rowCount(), 4) << "shown: at once";
 }
 
 TEST_F(JipGroupViewTest, TheControlTheUserPicksLeadsTableAndChart)
 {
     for (int line = 0; line < 9; ++line)
-        tick(line);
-    pick(view().controlBox(), QStringLiteral("T1"));
+        w.tick(line);
+    test::pick(view().controlBox(), QStringLiteral("T1"));
     const std::vector<QStringList> fvfm = rowsOf(QStringLiteral("Fv/Fm"));
     ASSERT_EQ(fvfm.size(), 3u);
     EXPECT_EQ(fvfm[0][0], QStringLiteral("T1（对照）"));
@@ -200,9 +161,9 @@ TEST_F(JipGroupViewTest, TheControlTheUserPicksLeadsTableAndChart)
 
     // Unticking T1 entirely falls back to CK; ticking it again brings the user's choice back.
     for (int line : {3, 4, 5})
-        tick(line, false);
+        w.tick(line, false);
     EXPECT_EQ(view().controlBox()->currentText(), QStringLiteral("CK"));
-    tick(4);
+    w.tick(4);
     EXPECT_EQ(view().controlBox()->currentText(), QStringLiteral("T1"));
 }
 
@@ -217,12 +178,12 @@ TEST_F(JipGroupViewTest, LoadsASampleSheetInEitherEncodingAndReportsWhatItCannot
         const char *what;
         QByteArray bytes;
     } cases[] = {{"UTF-8 with BOM", "\xEF\xBB\xBF" + text.toUtf8()}, {"GBK", toGbk(text)}};
-    tickAll();
+    w.tickAll();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        dialogs.openAnswers.push_back(writeFile(QStringLiteral("样品.csv"), c.bytes));
+        w.dialogs.openAnswers.push_back(test::writeTemp(dir, QStringLiteral("样品.csv"), c.bytes));
         view().BtnLoadSheetClick();
-        EXPECT_TRUE(dialogs.errors.empty());
+        EXPECT_TRUE(w.dialogs.errors.empty());
         EXPECT_EQ(view().sourceBox()->currentText(), QStringLiteral("按样品表 样品.csv"));
         EXPECT_EQ(items(view().controlBox()), (QStringList{"对照", "遮阴"}));
         EXPECT_EQ(view().controlBox()->currentText(), QStringLiteral("对照"));
@@ -238,15 +199,15 @@ TEST_F(JipGroupViewTest, LoadsASampleSheetInEitherEncodingAndReportsWhatItCannot
     }
 
     // Back to the stems: the sheet's notes go.
-    pick(view().sourceBox(), QStringLiteral("按名称词干"));
+    test::pick(view().sourceBox(), QStringLiteral("按名称词干"));
     EXPECT_EQ(items(view().controlBox()), (QStringList{"CK", "T1", "T2", "LOST"}));
     EXPECT_TRUE(view().notes()->isHidden());
 }
 
 TEST_F(JipGroupViewTest, ASheetThatCannotBeUsedIsShownAndChangesNothing)
 {
-    tickAll();
-    const QString noGroup = writeFile(QStringLiteral("bad.csv"), "number,plot\n1,A\n");
+    w.tickAll();
+    const QString noGroup = test::writeTemp(dir, QStringLiteral("bad.csv"), "number,plot\n1,A\n");
     const struct
     {
         const char *what;
@@ -258,12 +219,12 @@ TEST_F(JipGroupViewTest, ASheetThatCannotBeUsedIsShownAndChangesNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        dialogs.errors.clear();
-        dialogs.openAnswers.push_back(c.path);
+        w.dialogs.errors.clear();
+        w.dialogs.openAnswers.push_back(c.path);
         view().BtnLoadSheetClick();
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_EQ(dialogs.errorTitles.back(), QStringLiteral("载入样品表"));
-        EXPECT_TRUE(dialogs.errors[0].contains(QString::fromUtf8(c.says))) << dialogs.errors[0].toStdString();
+        ASSERT_EQ(w.dialogs.errors.size(), 1u);
+        EXPECT_EQ(w.dialogs.errorTitles.back(), QStringLiteral("载入样品表"));
+        EXPECT_TRUE(w.dialogs.errors[0].contains(QString::fromUtf8(c.says))) << w.dialogs.errors[0].toStdString();
         EXPECT_EQ(view().model().state().source, GroupSource::Stem);
         EXPECT_EQ(view().sourceBox()->count(), 1);
     }
@@ -272,21 +233,21 @@ TEST_F(JipGroupViewTest, ASheetThatCannotBeUsedIsShownAndChangesNothing)
 TEST_F(JipGroupViewTest, SavesTheChosenParametersFigure)
 {
     for (int line = 0; line < 9; ++line)
-        tick(line);
-    pick(view().parameterBox(), QStringLiteral("Fm (counts)"));
-    dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("groups")), 2, {2}});  // SVG picked, no extension typed
+        w.tick(line);
+    test::pick(view().parameterBox(), QStringLiteral("Fm (counts)"));
+    w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("groups")), 2, {2}});  // SVG picked, no extension typed
     FigureOptions options;
     options.widthMm = 90;
-    dialogs.figureOptionAnswers.push_back(options);
+    w.dialogs.figureOptionAnswers.push_back(options);
     view().findChild<QPushButton *>(QStringLiteral("BtnSaveGroupFigure"))->click();
 
-    ASSERT_EQ(dialogs.savesSeen.size(), 1u);
-    EXPECT_EQ(dialogs.savesSeen[0].Title, QStringLiteral("存储组图"));
-    EXPECT_TRUE(dialogs.savesSeen[0].FileName.startsWith(QStringLiteral("GroupQX_")));
-    EXPECT_TRUE(dialogs.errors.empty());
-    QFile file(dir.filePath(QStringLiteral("groups.svg")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const test::SvgFacts svg = test::readSvg(file.readAll());
+    ASSERT_EQ(w.dialogs.savesSeen.size(), 1u);
+    EXPECT_EQ(w.dialogs.savesSeen[0].Title, QStringLiteral("存储组图"));
+    EXPECT_TRUE(w.dialogs.savesSeen[0].FileName.startsWith(QStringLiteral("GroupQX_")));
+    EXPECT_TRUE(w.dialogs.errors.empty());
+    const QString path = dir.filePath(QStringLiteral("groups.svg"));
+    ASSERT_TRUE(QFile::exists(path));
+    const test::SvgFacts svg = test::readSvg(test::readFile(path));
     ASSERT_TRUE(svg.wellFormed);
     EXPECT_DOUBLE_EQ(test::svgMm(svg.width), 90.0);
     for (const char *t : {"CK (control)", "T1", "T2", "a", "b", "Fm / counts"})

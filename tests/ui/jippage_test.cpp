@@ -5,7 +5,8 @@
 #include "data/record.h"
 #include "sim/synthetic.h"
 #include "support/figurefiles.h"
-#include "support/scripteddialogs.h"
+#include "support/testfiles.h"
+#include "support/viewerwindow.h"
 #include "support/xlsxreader.h"
 #include "ui/jippagetable.h"
 #include "ui/jiptablefile.h"
@@ -80,71 +81,31 @@ protected:
         QSettings(QStringLiteral("corvane"), QStringLiteral("corvane")).clear();
     }
 
-    void SetUp() override
-    {
-        const DataBuilder b = mixedFile();
-        b.loadInto(state->MeasurementBuffer);
-        state->VersionMarker = kCurrentVersion;
-        state->ReportTotal = b.size() / 64;
-        state->UploadedDataPresent = true;
-        windows = std::make_unique<Windows>(*state, &dialogs);
-        // Each file click returns with its result shown, as the viewer fixture's do.
-        windows->form2.fileJobs().setDelivery(FileJobRunner::Delivery::Awaited);
-        windows->form2.setExitFunction([](int) {});
-        windows->form2.show();
-        ui = windows->form2.ui();
-    }
+    void SetUp() override { w.enterWithUpload(mixedFile()); }
 
-    JipPage &page() { return windows->form2.jipPage(); }
-    void showPage() { ui->PageControl1->setCurrentWidget(&page()); }
-    QModelIndex lineIndex(int line) const { return ui->ChkListBox1->model()->index(line, 0); }
-    // As a click on the line's box.
-    void tick(int line, bool on)
+    JipPage &page() { return w.form().jipPage(); }
+    void showPage() { w.ui()->PageControl1->setCurrentWidget(&page()); }
+    QString cell(int row, int col)
     {
-        ui->ChkListBox1->model()->setData(lineIndex(line), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-    }
-    QString cell(int row, int col) const
-    {
-        QAbstractItemModel *m = windows->form2.jipPage().table()->model();
+        QAbstractItemModel *m = page().table()->model();
         return m->data(m->index(row, col)).toString();
     }
-    int rows() const { return windows->form2.jipPage().table()->model()->rowCount(); }
-    QStringList rowNames() const
+    int rows() { return page().table()->model()->rowCount(); }
+    QStringList rowNames()
     {
         QStringList out;
         for (int r = 0; r < rows(); ++r)
             out << cell(r, 0);
         return out;
     }
-    QString listText(int line) const { return lineIndex(line).data().toString(); }
-    // As the user picks an entry of "对照".
-    void pickControl(const QString &text)
+    QRadioButton *radio(const char *name) { return page().findChild<QRadioButton *>(QString::fromLatin1(name)); }
+    double value(int line, P p)
     {
-        QComboBox *box = page().controlBox();
-        const int i = box->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    }
-    QRadioButton *radio(const char *name) const
-    {
-        return windows->form2.jipPage().findChild<QRadioButton *>(QString::fromLatin1(name));
-    }
-    QByteArray read(const QString &path) const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    double value(int line, P p) const
-    {
-        const JipSet set = jipTest(state->MeasurementBuffer, state->RecordIndex[size_t(line)].offset);
+        const JipSet set = jipTest(w.state->MeasurementBuffer, w.state->RecordIndex[size_t(line)].offset);
         return set[p].value();
     }
 
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<Windows> windows;
-    Ui::TForm2 *ui = nullptr;
+    test::ViewerWindow<> w;
     QTemporaryDir dir;
 };
 
@@ -222,22 +183,22 @@ TEST(JipPageTexts, FlagTooltipExplainsEachRaisedFlag)
 
 TEST_F(JipPageTest, IsTheThirdPageAfterTheTwoExistingOnes)
 {
-    ASSERT_GE(ui->PageControl1->count(), 3);
-    EXPECT_EQ(ui->PageControl1->widget(0), ui->TabSheet1);
-    EXPECT_EQ(ui->PageControl1->widget(1), ui->TabSheet2);
-    EXPECT_EQ(ui->PageControl1->tabText(2), QStringLiteral("JIP参数"));
-    EXPECT_EQ(ui->PageControl1->widget(2), &page());
+    ASSERT_GE(w.ui()->PageControl1->count(), 3);
+    EXPECT_EQ(w.ui()->PageControl1->widget(0), w.ui()->TabSheet1);
+    EXPECT_EQ(w.ui()->PageControl1->widget(1), w.ui()->TabSheet2);
+    EXPECT_EQ(w.ui()->PageControl1->tabText(2), QStringLiteral("JIP参数"));
+    EXPECT_EQ(w.ui()->PageControl1->widget(2), &page());
 }
 
 TEST_F(JipPageTest, RowsFollowTheTicksInListOrder)
 {
     showPage();
     EXPECT_EQ(rows(), 0);
-    tick(2, true);
-    tick(0, true);
-    EXPECT_EQ(rowNames(), (QStringList{listText(0), listText(2)}));
+    w.tick(2, true);
+    w.tick(0, true);
+    EXPECT_EQ(rowNames(), (QStringList{w.lineText(0), w.lineText(2)}));
     // The same lines as the parameter table (its first row is the header, its last an empty row).
-    EXPECT_EQ(windows->form2.gridModel().rows().size(), size_t(rows()) + 2);
+    EXPECT_EQ(w.form().gridModel().rows().size(), size_t(rows()) + 2);
 
     EXPECT_EQ(cell(0, column(P::F0)), QStringLiteral("400"));
     EXPECT_EQ(cell(0, column(P::FvFm)), jipValueText(P::FvFm, value(0, P::FvFm)));
@@ -251,15 +212,15 @@ TEST_F(JipPageTest, RowsFollowTheTicksInListOrder)
     EXPECT_TRUE(m->data(m->index(1, kJipFlagsColumn), Qt::ToolTipRole).toString().contains(QStringLiteral("NOCURVE: ")));
     EXPECT_EQ(m->headerData(column(P::F0), Qt::Horizontal).toString(), QStringLiteral("F0 (counts)"));
 
-    tick(0, false);
-    EXPECT_EQ(rowNames(), QStringList{listText(2)});
+    w.tick(0, false);
+    EXPECT_EQ(rowNames(), QStringList{w.lineText(2)});
 
     // Ticked on another page: the rows are there once the page shows.
-    ui->PageControl1->setCurrentIndex(1);
-    tick(3, true);
-    tick(1, true);
+    w.ui()->PageControl1->setCurrentIndex(1);
+    w.tick(3, true);
+    w.tick(1, true);
     showPage();
-    EXPECT_EQ(rowNames(), (QStringList{listText(1), listText(2), listText(3)}));
+    EXPECT_EQ(rowNames(), (QStringList{w.lineText(1), w.lineText(2), w.lineText(3)}));
     EXPECT_EQ(page().vtChart().model().Title, QStringLiteral("Vt"));
 }
 
@@ -269,17 +230,17 @@ TEST_F(JipPageTest, ControlChoiceChangesRatiosAndDeltaVt)
     QAbstractItemModelTester tester(page().table()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     showPage();
     for (int line : {0, 1, 3})
-        tick(line, true);
+        w.tick(line, true);
     QComboBox *box = page().controlBox();
     ASSERT_EQ(box->count(), 4);
     EXPECT_EQ(box->currentText(), QStringLiteral("无"));
-    EXPECT_EQ(box->itemText(1), listText(0));
-    EXPECT_EQ(box->itemText(3), listText(3));
+    EXPECT_EQ(box->itemText(1), w.lineText(0));
+    EXPECT_EQ(box->itemText(3), w.lineText(3));
     EXPECT_FALSE(radio("RdBtnJipRelative")->isEnabled());
     EXPECT_FALSE(radio("RdBtnDVt")->isEnabled());
     EXPECT_FALSE(page().radarChart().picture().hasControl);
 
-    pickControl(listText(0));
+    test::pick(page().controlBox(), w.lineText(0));
     EXPECT_EQ(page().controlLine(), 0);
     ASSERT_TRUE(radio("RdBtnJipRelative")->isEnabled());
     radio("RdBtnJipRelative")->setChecked(true);
@@ -288,11 +249,11 @@ TEST_F(JipPageTest, ControlChoiceChangesRatiosAndDeltaVt)
     EXPECT_EQ(cell(0, column(P::Fm)), QStringLiteral("1.000"));
     EXPECT_EQ(cell(1, column(P::Fm)), QStringLiteral("1.300"));  // 2600 / 2000
     EXPECT_EQ(cell(1, column(P::PIabs)), jipRelativeText(value(1, P::PIabs) / value(0, P::PIabs)));
-    EXPECT_EQ(cell(1, 0), listText(1));
+    EXPECT_EQ(cell(1, 0), w.lineText(1));
 
     radio("RdBtnDVt")->setChecked(true);
     EXPECT_EQ(page().curveView(), VtView::DeltaVt);
-    EXPECT_EQ(page().vtChart().model().Title, QStringLiteral("ΔVt（对照：%1）").arg(listText(0)));
+    EXPECT_EQ(page().vtChart().model().Title, QStringLiteral("ΔVt（对照：%1）").arg(w.lineText(0)));
     const JipComparison &cmp = page().comparison();
     for (double d : cmp.deltaVt()[0].values)
         EXPECT_EQ(d, 0.0) << "the control against itself";
@@ -301,7 +262,7 @@ TEST_F(JipPageTest, ControlChoiceChangesRatiosAndDeltaVt)
     EXPECT_TRUE(page().radarChart().picture().hasControl);
     EXPECT_EQ(page().radarChart().picture().polygons.size(), 2u);
 
-    pickControl(listText(1));
+    test::pick(page().controlBox(), w.lineText(1));
     EXPECT_EQ(cell(1, column(P::Fm)), QStringLiteral("1.000"));
     EXPECT_EQ(cell(0, column(P::Fm)), jipRelativeText(2000.0 / 2600.0));
     EXPECT_EQ(page().curveView(), VtView::DeltaVt) << "the views stay while a control is chosen";
@@ -310,10 +271,10 @@ TEST_F(JipPageTest, ControlChoiceChangesRatiosAndDeltaVt)
         EXPECT_EQ(d, 0.0);
 
     // Another tick keeps the control; unticking it falls back to no control.
-    tick(2, true);
-    EXPECT_EQ(box->currentText(), listText(1));
+    w.tick(2, true);
+    EXPECT_EQ(box->currentText(), w.lineText(1));
     EXPECT_EQ(cell(0, column(P::Fm)), jipRelativeText(2000.0 / 2600.0));
-    tick(1, false);
+    w.tick(1, false);
     EXPECT_EQ(page().controlLine(), -1);
     EXPECT_EQ(box->currentText(), QStringLiteral("无"));
     EXPECT_EQ(page().tableView(), JipTableView::Values);
@@ -322,7 +283,7 @@ TEST_F(JipPageTest, ControlChoiceChangesRatiosAndDeltaVt)
     EXPECT_TRUE(radio("RdBtnVt")->isChecked());
     EXPECT_EQ(cell(0, column(P::Fm)), QStringLiteral("2000"));
 
-    pickControl(QStringLiteral("无"));
+    test::pick(page().controlBox(), QStringLiteral("无"));
     EXPECT_FALSE(page().comparison().hasControl());
 }
 
@@ -330,8 +291,8 @@ TEST_F(JipPageTest, AControlWithAnAbsentValueGivesAnEmptyRatio)
 {
     showPage();
     for (int line : {0, 2})
-        tick(line, true);
-    pickControl(listText(2));  // no curve: FK, Mo, Area and what is built on them are absent
+        w.tick(line, true);
+    test::pick(page().controlBox(), w.lineText(2));  // no curve: FK, Mo, Area and what is built on them are absent
     radio("RdBtnJipRelative")->setChecked(true);
     for (P p : {P::FK, P::Mo, P::Area, P::TRoRC, P::PIabs, P::PItotal})
         EXPECT_TRUE(cell(0, column(p)).isEmpty()) << jipParamInfo()[size_t(p)].name;
@@ -369,7 +330,7 @@ TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsvSayingWhatEachLineIs)
 {
     showPage();
     for (int line : {0, 1, 2})
-        tick(line, true);
+        w.tick(line, true);
     struct Case
     {
         const char *what;
@@ -379,13 +340,13 @@ TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsvSayingWhatEachLineIs)
     QStringList saved;
     for (const Case c : {Case{"UTF-8", 1, false}, Case{"GBK", 2, true}}) {
         const QString path = dir.filePath(QStringLiteral("jip_%1").arg(c.type));
-        dialogs.saveAnswers.push_back({path, c.type, {}});
+        w.dialogs.saveAnswers.push_back({path, c.type, {}});
         page().BtnSaveJipClick();
-        ASSERT_FALSE(dialogs.savesSeen.empty());
-        const SaveDialogState &seen = dialogs.savesSeen.back();
+        ASSERT_FALSE(w.dialogs.savesSeen.empty());
+        const SaveDialogState &seen = w.dialogs.savesSeen.back();
         EXPECT_EQ(seen.FileName, datedFileName(QStringLiteral("JIP_"))) << c.what;
         EXPECT_EQ(seen.Filter.split(QLatin1Char('|')).size(), 6) << c.what;
-        const QByteArray bytes = read(path + QStringLiteral(".csv"));
+        const QByteArray bytes = test::readFile(path + QStringLiteral(".csv"));
         ASSERT_FALSE(bytes.isEmpty()) << c.what;
         const QByteArray phi = QStringLiteral("φPo").toUtf8();
         EXPECT_EQ(bytes.contains(phi), !c.gbk) << c.what;
@@ -413,13 +374,13 @@ TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsvSayingWhatEachLineIs)
     EXPECT_EQ(saved[1], saved[0]);
 
     // The relative view is saved as shown, its control named in every ratio's header and in a column.
-    pickControl(listText(0));
+    test::pick(page().controlBox(), w.lineText(0));
     radio("RdBtnJipRelative")->setChecked(true);
-    dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("rel.csv")), 1, {}});
+    w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("rel.csv")), 1, {}});
     page().BtnSaveJipClick();
-    const QStringList rel = csvLines(QString::fromUtf8(read(dir.filePath(QStringLiteral("rel.csv")))));
+    const QStringList rel = csvLines(QString::fromUtf8(test::readFile(dir.filePath(QStringLiteral("rel.csv")))));
     ASSERT_EQ(rel.size(), 4);
-    EXPECT_EQ(rel[0], jipSavedHeaders(JipTableView::Relative, listText(0)).join(QLatin1Char(',')));
+    EXPECT_EQ(rel[0], jipSavedHeaders(JipTableView::Relative, w.lineText(0)).join(QLatin1Char(',')));
     const QStringList header = rel[0].split(QLatin1Char(','));
     EXPECT_EQ(header[5], QStringLiteral("对照"));
     EXPECT_EQ(header[savedColumn(P::F0, true)], QStringLiteral("F0/对照(玉米0001)"));
@@ -427,7 +388,7 @@ TEST_F(JipPageTest, SavesTheTableAsUtf8OrGbkCsvSayingWhatEachLineIs)
         EXPECT_TRUE(rel[r].contains(QStringLiteral(",270,玉米0001,"))) << rel[r].toStdString();
     EXPECT_EQ(rel[1].split(QLatin1Char(','))[savedColumn(P::Fm, true)], QStringLiteral("1"));
     EXPECT_EQ(rel[2].split(QLatin1Char(','))[savedColumn(P::Fm, true) + 1], QStringLiteral("1.3")) << "the name cell is quoted";
-    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(w.dialogs.errors.empty());
     // The page's own table keeps its columns.
     EXPECT_EQ(page().table()->model()->columnCount(), kJipTableColumns);
 }
@@ -436,22 +397,22 @@ TEST_F(JipPageTest, SavesTheTablesAsAWorkbookTypedLikeTheirCsv)
 {
     showPage();
     for (int line : {0, 1, 2, 3})
-        tick(line, true);
-    pickControl(listText(0));
+        w.tick(line, true);
+    test::pick(page().controlBox(), w.lineText(0));
     // The CSV of each view, as the first type writes it.
     QStringList csv[2];
     for (int v = 0; v < 2; ++v) {
         radio(v ? "RdBtnJipRelative" : "RdBtnJipValues")->setChecked(true);
         const QString path = dir.filePath(QStringLiteral("view%1.csv").arg(v));
-        dialogs.saveAnswers.push_back({path, 1, {}});
+        w.dialogs.saveAnswers.push_back({path, 1, {}});
         page().BtnSaveJipClick();
-        csv[v] = csvLines(QString::fromUtf8(read(path)));
+        csv[v] = csvLines(QString::fromUtf8(test::readFile(path)));
     }
     // Saved from the relative view, the workbook holds both tables; the name gets ".xlsx".
-    dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("jip")), 0, {3}});
+    w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("jip")), 0, {3}});
     page().BtnSaveJipClick();
-    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors.front().toStdString();
-    const std::vector<test::XlsxSheet> sheets = test::readXlsx(read(dir.filePath(QStringLiteral("jip.xlsx"))));
+    ASSERT_TRUE(w.dialogs.errors.empty()) << w.dialogs.errors.front().toStdString();
+    const std::vector<test::XlsxSheet> sheets = test::readXlsx(test::readFile(dir.filePath(QStringLiteral("jip.xlsx"))));
     ASSERT_EQ(sheets.size(), 3u);
     EXPECT_EQ(sheets[0].name, QStringLiteral("JIP参数"));
     EXPECT_EQ(sheets[1].name, QStringLiteral("相对于对照"));
@@ -503,10 +464,10 @@ TEST_F(JipPageTest, SavesTheTablesAsAWorkbookTypedLikeTheirCsv)
         EXPECT_TRUE(aboutText.contains(QString::fromUtf8(expected))) << expected;
 
     // Without a control the workbook holds the values alone.
-    pickControl(QStringLiteral("无"));
-    dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("alone.xlsx")), 3, {}});
+    test::pick(page().controlBox(), QStringLiteral("无"));
+    w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("alone.xlsx")), 3, {}});
     page().BtnSaveJipClick();
-    const std::vector<test::XlsxSheet> alone = test::readXlsx(read(dir.filePath(QStringLiteral("alone.xlsx"))));
+    const std::vector<test::XlsxSheet> alone = test::readXlsx(test::readFile(dir.filePath(QStringLiteral("alone.xlsx"))));
     ASSERT_EQ(alone.size(), 2u);
     EXPECT_EQ(alone[1].name, QStringLiteral("about"));
 }
@@ -515,8 +476,8 @@ TEST_F(JipPageTest, SavesBothPicturesAsPngOrSvg)
 {
     showPage();
     for (int line : {0, 1})
-        tick(line, true);
-    pickControl(listText(0));
+        w.tick(line, true);
+    test::pick(page().controlBox(), w.lineText(0));
     struct Case
     {
         const char *what;
@@ -538,10 +499,10 @@ TEST_F(JipPageTest, SavesBothPicturesAsPngOrSvg)
     };
     for (const Case &c : cases) {
         // The type is picked while the dialog is open, as a person does.
-        dialogs.saveAnswers.push_back({dir.filePath(QString::fromLatin1(c.typed)), 0, {c.type}});
+        w.dialogs.saveAnswers.push_back({dir.filePath(QString::fromLatin1(c.typed)), 0, {c.type}});
         (page().*c.click)();
-        EXPECT_EQ(dialogs.savesSeen.back().FileName, datedFileName(QString::fromLatin1(c.prefix))) << c.what;
-        const QByteArray bytes = read(dir.filePath(QString::fromLatin1(c.written)));
+        EXPECT_EQ(w.dialogs.savesSeen.back().FileName, datedFileName(QString::fromLatin1(c.prefix))) << c.what;
+        const QByteArray bytes = test::readFile(dir.filePath(QString::fromLatin1(c.written)));
         ASSERT_FALSE(bytes.isEmpty()) << c.what;
         if (c.svg) {
             QXmlStreamReader xml(bytes);
@@ -554,20 +515,20 @@ TEST_F(JipPageTest, SavesBothPicturesAsPngOrSvg)
             EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n")) << c.what;
         }
     }
-    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(w.dialogs.errors.empty());
 }
 
 TEST_F(JipPageTest, ExportsTheCurvesAndTheRadarAsFigures)
 {
     showPage();
     for (int line : {0, 1})
-        tick(line, true);
+        w.tick(line, true);
     QPushButton *radarButton = page().exportRadarButton();
     // The radar compares with a control: without one its figure is not offered.
     EXPECT_FALSE(radarButton->isEnabled());
     page().BtnExportRadarClick();
-    EXPECT_TRUE(dialogs.savesSeen.empty());
-    pickControl(listText(0));
+    EXPECT_TRUE(w.dialogs.savesSeen.empty());
+    test::pick(page().controlBox(), w.lineText(0));
     EXPECT_TRUE(radarButton->isEnabled());
     radio("RdBtnDVt")->setChecked(true);
 
@@ -585,45 +546,45 @@ TEST_F(JipPageTest, ExportsTheCurvesAndTheRadarAsFigures)
     for (const Case &c : cases) {
         ASSERT_TRUE(c.button) << c.what;
         EXPECT_EQ(c.button->text(), QStringLiteral("导出图片…")) << c.what;
-        dialogs.saveAnswers.push_back({dir.filePath(QString::fromLatin1(c.file)), 2, {}});
+        w.dialogs.saveAnswers.push_back({dir.filePath(QString::fromLatin1(c.file)), 2, {}});
         c.button->click();
-        EXPECT_EQ(dialogs.savesSeen.back().FileName, datedFileName(QString::fromLatin1(c.prefix))) << c.what;
-        const test::SvgFacts svg = test::readSvg(read(dir.filePath(QString::fromLatin1(c.file))));
+        EXPECT_EQ(w.dialogs.savesSeen.back().FileName, datedFileName(QString::fromLatin1(c.prefix))) << c.what;
+        const test::SvgFacts svg = test::readSvg(test::readFile(dir.filePath(QString::fromLatin1(c.file))));
         ASSERT_TRUE(svg.wellFormed) << c.what;
         EXPECT_TRUE(svg.whiteBackground) << c.what;
         // The legend names the lines as the list does.
         for (int line : {0, 1})
-            EXPECT_TRUE(svg.texts.join(QLatin1Char(' ')).contains(listText(line))) << c.what << " " << line;
+            EXPECT_TRUE(svg.texts.join(QLatin1Char(' ')).contains(w.lineText(line))) << c.what << " " << line;
     }
-    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(w.dialogs.errors.empty());
 }
 
 TEST_F(JipPageTest, TheCurvePageOffersItsFigureOnTheChartsMenu)
 {
     for (int line : {0, 1})
-        tick(line, true);
-    CurveChart &chart = windows->form2.chart1();
+        w.tick(line, true);
+    CurveChart &chart = w.form().chart1();
     EXPECT_EQ(chart.contextMenuPolicy(), Qt::ActionsContextMenu);
     QAction *action = chart.findChild<QAction *>(QStringLiteral("ActExportFigure"));
     ASSERT_TRUE(action);
     EXPECT_EQ(action->text(), QStringLiteral("导出图片…"));
-    dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("curves.svg")), 2, {}});
+    w.dialogs.saveAnswers.push_back({dir.filePath(QStringLiteral("curves.svg")), 2, {}});
     action->trigger();
-    EXPECT_EQ(dialogs.savesSeen.back().FileName, datedFileName(QStringLiteral("FigQX_")));
-    const test::SvgFacts svg = test::readSvg(read(dir.filePath(QStringLiteral("curves.svg"))));
+    EXPECT_EQ(w.dialogs.savesSeen.back().FileName, datedFileName(QStringLiteral("FigQX_")));
+    const test::SvgFacts svg = test::readSvg(test::readFile(dir.filePath(QStringLiteral("curves.svg"))));
     ASSERT_TRUE(svg.wellFormed);
     const QString texts = svg.texts.join(QLatin1Char(' '));
-    EXPECT_TRUE(texts.contains(listText(0)) && texts.contains(listText(1))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(w.lineText(0)) && texts.contains(w.lineText(1))) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("F / counts"))) << texts.toStdString();
-    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(w.dialogs.errors.empty());
     // The specified controls are untouched: the page still has its one picture button.
-    EXPECT_EQ(ui->BtnSavePic->text(), QStringLiteral("图片保存"));
+    EXPECT_EQ(w.ui()->BtnSavePic->text(), QStringLiteral("图片保存"));
 }
 
 TEST_F(JipPageTest, AFailedSaveSaysSoInChineseAndWritesNothing)
 {
     showPage();
-    tick(0, true);
+    w.tick(0, true);
     const QString missing = dir.filePath(QStringLiteral("no-such-folder/out"));
     struct Case
     {
@@ -637,29 +598,29 @@ TEST_F(JipPageTest, AFailedSaveSaysSoInChineseAndWritesNothing)
         {"radar", &JipPage::BtnSaveRadarClick, "雷达图没有保存。"},
     };
     for (const Case &c : cases) {
-        dialogs.errors.clear();
-        dialogs.saveAnswers.push_back({missing, 0, {}});
+        w.dialogs.errors.clear();
+        w.dialogs.saveAnswers.push_back({missing, 0, {}});
         (page().*c.click)();
-        ASSERT_EQ(dialogs.errors.size(), 1u) << c.what;
-        EXPECT_TRUE(dialogs.errors[0].startsWith(QString::fromUtf8(c.message))) << dialogs.errors[0].toStdString();
-        EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("无法写入文件"))) << dialogs.errors[0].toStdString();
+        ASSERT_EQ(w.dialogs.errors.size(), 1u) << c.what;
+        EXPECT_TRUE(w.dialogs.errors[0].startsWith(QString::fromUtf8(c.message))) << w.dialogs.errors[0].toStdString();
+        EXPECT_TRUE(w.dialogs.errors[0].contains(QStringLiteral("无法写入文件"))) << w.dialogs.errors[0].toStdString();
     }
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("no-such-folder"))).exists());
     // A cancelled dialog writes nothing and says nothing.
-    dialogs.errors.clear();
+    w.dialogs.errors.clear();
     page().BtnSaveJipClick();
-    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(w.dialogs.errors.empty());
 }
 
 TEST_F(JipPageTest, ANewLineColourReachesTheCurvesAndPolygons)
 {
     showPage();
-    tick(0, true);
-    tick(1, true);
-    pickControl(listText(0));
-    dialogs.colourAnswers.push_back(0x123456u);
-    ui->ChkListBox1->setCurrentIndex(lineIndex(1));
-    windows->form2.ChkListBox1DblClick();
+    w.tick(0, true);
+    w.tick(1, true);
+    test::pick(page().controlBox(), w.lineText(0));
+    w.dialogs.colourAnswers.push_back(0x123456u);
+    w.ui()->ChkListBox1->setCurrentIndex(w.lineIndex(1));
+    w.form().ChkListBox1DblClick();
     EXPECT_EQ(page().comparison().lines()[1].colour, 0x123456u);
     ASSERT_EQ(page().radarChart().picture().polygons.size(), 1u);
     EXPECT_EQ(page().radarChart().picture().polygons[0].colour, 0x123456u);
@@ -669,8 +630,8 @@ TEST_F(JipPageTest, ANewLineColourReachesTheCurvesAndPolygons)
 TEST_F(JipPageTest, KTimeChoiceRecomputesAndIsRemembered)
 {
     showPage();
-    tick(0, true);
-    tick(1, true);
+    w.tick(0, true);
+    w.tick(1, true);
     QComboBox *k = page().kTimeBox();
     ASSERT_EQ(k->count(), 2);
     EXPECT_EQ(k->currentText(), QStringLiteral("270 µs"));
@@ -683,7 +644,7 @@ TEST_F(JipPageTest, KTimeChoiceRecomputesAndIsRemembered)
     emit k->activated(1);
     EXPECT_EQ(page().kTime(), KTime::At300us);
     EXPECT_EQ(page().comparison().lines()[0].set.kTime, KTime::At300us);
-    const JipSet at300 = jipTest(state->MeasurementBuffer, state->RecordIndex[0].offset, KTime::At300us);
+    const JipSet at300 = jipTest(w.state->MeasurementBuffer, w.state->RecordIndex[0].offset, KTime::At300us);
     EXPECT_EQ(*page().comparison().lines()[0].set[P::FK], *at300[P::FK]);
     EXPECT_NE(*at300[P::FK], fk270) << "FK moves to 300 µs";
     EXPECT_NE(cell(0, column(P::Mo)), mo270);
@@ -694,18 +655,18 @@ TEST_F(JipPageTest, KTimeChoiceRecomputesAndIsRemembered)
     EXPECT_TRUE(k300);
 
     // A new window starts with the remembered choice.
-    windows.reset();
-    windows = std::make_unique<Windows>(*state, &dialogs);
-    EXPECT_EQ(windows->form2.jipPage().kTime(), KTime::At300us);
-    EXPECT_EQ(windows->form2.jipPage().kTimeBox()->currentText(), QStringLiteral("300 µs"));
-    windows->form2.jipPage().chooseKTime(KTime::At270us);
+    w.windows.reset();
+    w.windows = std::make_unique<Windows>(*w.state, &w.dialogs);
+    EXPECT_EQ(w.form().jipPage().kTime(), KTime::At300us);
+    EXPECT_EQ(w.form().jipPage().kTimeBox()->currentText(), QStringLiteral("300 µs"));
+    w.form().jipPage().chooseKTime(KTime::At270us);
 }
 
 TEST_F(JipPageTest, WCurvesAndTheirBands)
 {
     showPage();
-    tick(0, true);
-    tick(1, true);
+    w.tick(0, true);
+    w.tick(1, true);
     QComboBox *curves = page().curveBox();
     ASSERT_EQ(curves->count(), 3);
     curves->setCurrentIndex(1);
@@ -716,10 +677,10 @@ TEST_F(JipPageTest, WCurvesAndTheirBands)
     // The found J and I are marked on the curves.
     EXPECT_FALSE(page().vtChart().marks().steps.empty());
 
-    pickControl(listText(0));
+    test::pick(page().controlBox(), w.lineText(0));
     radio("RdBtnDVt")->setChecked(true);
     EXPECT_EQ(page().curveView(), VtView::DeltaWok);
-    EXPECT_EQ(page().vtChart().model().Title, QStringLiteral("ΔW_OK（L 带）（对照：%1）").arg(listText(0)));
+    EXPECT_EQ(page().vtChart().model().Title, QStringLiteral("ΔW_OK（L 带）（对照：%1）").arg(w.lineText(0)));
     curves->setCurrentIndex(2);
     emit curves->activated(2);
     EXPECT_EQ(page().curveView(), VtView::DeltaWoj) << "the difference stays on another family";
@@ -734,50 +695,43 @@ TEST_F(JipPageTest, OpeningAnotherFileClearsTheTableAndTheJipPage)
 {
     showPage();
     for (int line : {0, 1})
-        tick(line, true);
-    pickControl(listText(0));
+        w.tick(line, true);
+    test::pick(page().controlBox(), w.lineText(0));
     ASSERT_EQ(rows(), 2);
 
     DataBuilder other;
     HeaderFields h;
     h.Name = "OTHER";
     addOjipRecord(other, h, {300, 700, 1000, 1500}, false);
-    const QString path = dir.filePath(QStringLiteral("other.bin"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(other.file());
-    }
-    dialogs.openAnswers.push_back(path);
-    windows->form2.BtnOpenClick();
-    ASSERT_EQ(ui->ChkListBox1->model()->rowCount(), 1);
+    w.open(test::writeTemp(dir, QStringLiteral("other.bin"), other.file()));
+    ASSERT_EQ(w.ui()->ChkListBox1->model()->rowCount(), 1);
 
-    for (const ChartSeries &s : windows->form2.chart1().model().CurvePool)
+    for (const ChartSeries &s : w.form().chart1().model().CurvePool)
         EXPECT_TRUE(s.points.empty());
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(page().controlLine(), -1);
     EXPECT_EQ(page().controlBox()->count(), 1);
     EXPECT_TRUE(page().comparison().lines().empty());
-    const ParameterTableModel &grid = windows->form2.gridModel();
+    const ParameterTableModel &grid = w.form().gridModel();
     ASSERT_EQ(grid.gridRowCount(), 2);
     for (int c = 0; c < kTableColumns; ++c)
         EXPECT_TRUE(grid.cellText(1, c).isEmpty()) << c;
 
     // What the save buttons write holds no row of the previous file.
     const QString table = dir.filePath(QStringLiteral("grid.csv"));
-    dialogs.saveAnswers.push_back({table, 0, {}});
-    windows->form2.BtnSaveGridClick();
-    EXPECT_EQ(read(table).count("\r\n"), 2) << read(table).constData();
+    w.dialogs.saveAnswers.push_back({table, 0, {}});
+    w.form().BtnSaveGridClick();
+    EXPECT_EQ(test::readFile(table).count("\r\n"), 2) << test::readFile(table).constData();
     const QString jip = dir.filePath(QStringLiteral("jip.csv"));
-    dialogs.saveAnswers.push_back({jip, 0, {}});
+    w.dialogs.saveAnswers.push_back({jip, 0, {}});
     page().BtnSaveJipClick();
-    EXPECT_EQ(read(jip).count('\n'), 1) << read(jip).constData();
+    EXPECT_EQ(test::readFile(jip).count('\n'), 1) << test::readFile(jip).constData();
 
     // The new file's lines are saved as the new file's.
-    tick(0, true);
-    dialogs.saveAnswers.push_back({jip, 0, {}});
+    w.tick(0, true);
+    w.dialogs.saveAnswers.push_back({jip, 0, {}});
     page().BtnSaveJipClick();
-    const QStringList lines = csvLines(QString::fromUtf8(read(jip)));
+    const QStringList lines = csvLines(QString::fromUtf8(test::readFile(jip)));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("OTHER0001,other.bin,"))) << lines[1].toStdString();
 }

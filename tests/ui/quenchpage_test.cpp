@@ -7,6 +7,7 @@
 #include "data/gbk.h"
 #include "sim/synthetic.h"
 #include "support/figurefiles.h"
+#include "support/testfiles.h"
 #include "support/viewerwindow.h"
 #include "ui/quenchpagetable.h"
 #include "ui/resulttable.h"
@@ -86,7 +87,6 @@ protected:
             out << cell(r, 0);
         return out;
     }
-    QString listText(int line) { return w.lineIndex(line).data().toString(); }
     QRadioButton *radio(const char *name) { return page().findChild<QRadioButton *>(QString::fromLatin1(name)); }
     // The pool curves drawn, as their colours.
     std::vector<uint32_t> chartColours()
@@ -101,11 +101,6 @@ protected:
     {
         const std::optional<QuenchValues> set = quenchSet(w.state->MeasurementBuffer, w.state->RecordIndex[size_t(line)].offset);
         return resultValueText((*set)[p]);
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     test::ViewerWindow<> w;
@@ -170,7 +165,7 @@ TEST_F(QuenchPageTest, ShowsTheTickedPulseAndPostSteadyStateRecordsAndLeavesOutO
 
     w.tick(2);
     w.tick(1);
-    EXPECT_EQ(rowNames(), (QStringList{listText(1), listText(2)}));
+    EXPECT_EQ(rowNames(), (QStringList{w.lineText(1), w.lineText(2)}));
     EXPECT_TRUE(page().note()->text().startsWith(QStringLiteral("1 条"))) << page().note()->text().toStdString();
     // The pulse-transient record: its whole set, hand-computed where it is simple.
     EXPECT_EQ(cell(0, 1), QStringLiteral("脉冲瞬态荧光动力学测量数据"));
@@ -194,16 +189,16 @@ TEST_F(QuenchPageTest, ShowsTheTickedPulseAndPostSteadyStateRecordsAndLeavesOutO
     EXPECT_NEAR(page().plot().curves[0].points[2].y(), 1.0, 1e-12);  // 2500/1250 − 1
 
     w.tick(2, false);
-    EXPECT_EQ(rowNames(), QStringList{listText(1)});
+    EXPECT_EQ(rowNames(), QStringList{w.lineText(1)});
     EXPECT_EQ(page().plot().axis, QuenchAxis::Seconds);
 
     // Ticked on another page: the page catches up once it shows.
     w.ui()->PageControl1->setCurrentIndex(1);
     w.tick(3);
     w.tick(0, false);
-    EXPECT_EQ(rowNames(), QStringList{listText(1)}) << "the hidden page waits";
+    EXPECT_EQ(rowNames(), QStringList{w.lineText(1)}) << "the hidden page waits";
     showPage();
-    EXPECT_EQ(rowNames(), (QStringList{listText(1), listText(3)}));
+    EXPECT_EQ(rowNames(), (QStringList{w.lineText(1), w.lineText(3)}));
     EXPECT_TRUE(page().note()->isHidden()) << "nothing is left out";
     EXPECT_EQ(chartColours().size(), 2u);
 }
@@ -220,13 +215,7 @@ TEST_F(QuenchPageTest, FlagsAreShownWithTheirMeaning)
     h.Month = 13;
     const uint16_t pulses[] = {2500, 2000}, steady[] = {900, 800};
     addQuenchingRunRecord(b, h, pulses, steady);
-    const QString path = dir.filePath(QStringLiteral("flags.bin"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b.file());
-    f.close();
-    w.dialogs.openAnswers.push_back(path);
-    w.form().BtnOpenClick();
+    w.open(test::writeTemp(dir, QStringLiteral("flags.bin"), b.file()));
     showPage();
     w.tick(0);
     ASSERT_EQ(table()->rowCount(), 1);
@@ -298,9 +287,9 @@ TEST_F(QuenchPageTest, SavesTheFigureWithTheNamesAndAxisTitles)
         w.dialogs.saveAnswers.push_back({path, 0, {2}});
         page().BtnSaveQuenchFigClick();
         EXPECT_TRUE(w.dialogs.savesSeen.back().FileName.startsWith(QStringLiteral("QuenchQX_"))) << c.what;
-        const test::SvgFacts svg = test::readSvg(read(path + QStringLiteral(".svg")));
+        const test::SvgFacts svg = test::readSvg(test::readFile(path + QStringLiteral(".svg")));
         ASSERT_TRUE(svg.wellFormed) << c.what;
-        for (const QString &t : {listText(1), listText(3), QString::fromUtf8(c.x), QString::fromUtf8(c.y)})
+        for (const QString &t : {w.lineText(1), w.lineText(3), QString::fromUtf8(c.x), QString::fromUtf8(c.y)})
             EXPECT_TRUE(svg.texts.contains(t)) << c.what << ": " << t.toStdString() << " in " << svg.texts.join('|').toStdString();
         // Drawn in the list's colours, as chosen.
         for (int line : {1, 3})
@@ -322,7 +311,7 @@ TEST_F(QuenchPageTest, SavesTheTableAsUtf8Csv)
     w.dialogs.saveAnswers.push_back({path, 0, {}});
     page().BtnSaveQuenchClick();
     EXPECT_EQ(w.dialogs.savesSeen.back().FileName, datedFileName(QStringLiteral("Quench_")));
-    const QStringList lines = QString::fromUtf8(read(path + QStringLiteral(".csv"))).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(test::readFile(path + QStringLiteral(".csv"))).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4) << "header, two records, the last line end";
     EXPECT_EQ(lines[0], QuenchTableTexts::headers().join(QLatin1Char(',')));
     EXPECT_EQ(lines[1].section(QLatin1Char(','), 0, 4),
@@ -365,13 +354,7 @@ TEST_F(QuenchPageTest, OpeningAnotherFileClearsThePage)
     h.Fm = 1500;
     const uint16_t pulses[] = {1500, 1200}, steady[] = {500, 450};
     addQuenchingRunRecord(other, h, pulses, steady);
-    const QString path = dir.filePath(QStringLiteral("other.bin"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(other.file());
-    f.close();
-    w.dialogs.openAnswers.push_back(path);
-    w.form().BtnOpenClick();
+    w.open(test::writeTemp(dir, QStringLiteral("other.bin"), other.file()));
     ASSERT_EQ(w.listedLines(), 2);
     ASSERT_EQ(w.state->RecordIndex[1].offset, offsetOfLine1);
 
@@ -382,6 +365,6 @@ TEST_F(QuenchPageTest, OpeningAnotherFileClearsThePage)
     // The new file's run at the offset of the old line 1 is analysed afresh.
     w.tick(1);
     ASSERT_EQ(page().lines().size(), 1u);
-    EXPECT_EQ(page().lines()[0].name, listText(1));
+    EXPECT_EQ(page().lines()[0].name, w.lineText(1));
     EXPECT_NEAR(page().plot().curves[0].points[1].y(), 0.25, 1e-12);  // 1500/1200 − 1
 }

@@ -3,6 +3,7 @@
 #include "data/record.h"
 #include "sim/databuilder.h"
 #include "sim/synthetic.h"
+#include "support/testfiles.h"
 #include "support/viewerwindow.h"
 #include "ui/anchorlayout.h"
 #include "charts/linecolour.h"
@@ -34,21 +35,6 @@ using test::records;
 class Viewer : public ::testing::Test, public test::ViewerWindow<>
 {
 protected:
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-
-    void open(const QString &path)
-    {
-        dialogs.openAnswers.push_back(path);
-        form().BtnOpenClick();
-    }
-
     uint32_t colour(int line) const { return state->RecordIndex[size_t(line)].colour; }
     void setSwatch(uint32_t c)
     {
@@ -125,7 +111,7 @@ TEST_F(Viewer, ListsEveryRecordOfAnOpenedFileUntickedInBlack)
     ASSERT_TRUE(ui()->BtnSaveAll->isEnabled());
 
     const uint8_t *bufferBefore = state->MeasurementBuffer.data();
-    open(writeFile(QStringLiteral("QX_20130219.bin"), b.file()));
+    open(test::writeTemp(dir, QStringLiteral("QX_20130219.bin"), b.file()));
     EXPECT_EQ(state->MeasurementBuffer.data(), bufferBefore) << "the shared buffer stays where it is";
 
     EXPECT_EQ(ui()->Label1->text(), QStringLiteral("查看文件:QX_20130219.bin   数据个数:12"));
@@ -312,7 +298,7 @@ TEST_F(Viewer, AFileThatFailsToLoadLeavesTheUploadAsItWas)
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
         dialogs.errors.clear();
-        open(c.exists ? writeFile(name, c.bytes) : dir.filePath(name));
+        open(c.exists ? test::writeTemp(dir, name, c.bytes) : dir.filePath(name));
 
         ASSERT_EQ(dialogs.errors.size(), 1u);
         EXPECT_TRUE(dialogs.errors[0].contains(name)) << dialogs.errors[0].toStdString();
@@ -330,7 +316,7 @@ TEST_F(Viewer, AFileThatFailsToLoadLeavesTheUploadAsItWas)
 TEST_F(Viewer, AVersion0FileConvertsFrTimeOnceEachTimeItIsOpened)
 {
     enter();
-    const QString path = writeFile(QStringLiteral("old.bin"), records(2, 25).file(false));
+    const QString path = test::writeTemp(dir, QStringLiteral("old.bin"), records(2, 25).file(false));
     for (int round = 0; round < 2; ++round) {
         open(path);
         EXPECT_EQ(state->VersionMarker, 0u);
@@ -338,7 +324,7 @@ TEST_F(Viewer, AVersion0FileConvertsFrTimeOnceEachTimeItIsOpened)
             EXPECT_EQ(RecordHeader(state->MeasurementBuffer, state->RecordIndex[size_t(line)].offset).FrTime(), 250)
                 << "round " << round << " line " << line;
     }
-    open(writeFile(QStringLiteral("new.bin"), records(1, 25).file(true)));
+    open(test::writeTemp(dir, QStringLiteral("new.bin"), records(1, 25).file(true)));
     EXPECT_EQ(RecordHeader(state->MeasurementBuffer, 0).FrTime(), 25);
 }
 
@@ -507,11 +493,11 @@ TEST_F(Viewer, AFileLargerThanTheBufferSaysSoInTheLabel)
     for (uint32_t i = 1; i <= kBlockPositions; ++i)  // one block more than the buffer holds
         b.addBlock(kContinuationMarker);
     enter();
-    open(writeFile(QStringLiteral("big.bin"), b.file()));
+    open(test::writeTemp(dir, QStringLiteral("big.bin"), b.file()));
     EXPECT_EQ(ui()->Label1->text(),
               QStringLiteral("查看文件:big.bin   数据个数:1   （文件过大，只读入前32768个数据块，其余部分已忽略）"));
 
-    open(writeFile(QStringLiteral("small.bin"), records(2).file()));
+    open(test::writeTemp(dir, QStringLiteral("small.bin"), records(2).file()));
     EXPECT_EQ(ui()->Label1->text(), QStringLiteral("查看文件:small.bin   数据个数:2"));
 }
 
@@ -537,7 +523,7 @@ TEST_F(Viewer, OpeningAFileGivesTheSwatchBackTheWindowsColour)
     tick(1, true);
     ASSERT_NE(ui()->Label2->palette().color(QPalette::Window), neutral);
 
-    open(writeFile(QStringLiteral("next.bin"), records(3).file()));
+    open(test::writeTemp(dir, QStringLiteral("next.bin"), records(3).file()));
     EXPECT_EQ(ui()->Label2->palette().color(QPalette::Window), neutral);
     EXPECT_TRUE(ui()->Label2->autoFillBackground());
 }
