@@ -25,6 +25,7 @@ GroupViewModel::GroupViewModel(const MeasurementBuffer &buffer, const RecordInde
     // A new list may hold other numbers even with nothing ticked before or after.
     connect(&viewer, &ViewerModel::modelReset, this, [this] {
         m_ticked = m_viewer.state().ticked;
+        indexSheet();
         regroup();
         publish();
     });
@@ -82,6 +83,7 @@ void GroupViewModel::sheetLoaded(const SampleSheet &sheet, const QString &name)
     m_sheet = sheet;
     m_state.sheetName = name;
     m_state.source = GroupSource::Sheet;
+    indexSheet();
     regroup();
     publish();
 }
@@ -142,14 +144,11 @@ void GroupViewModel::regroup()
         members[g].push_back(line);
     };
     if (s.source == GroupSource::Sheet) {
-        std::map<uint16_t, size_t> byNumber;  // → sheet row
-        for (size_t r = 0; r < m_sheet.rows.size(); ++r)
-            byNumber.emplace(m_sheet.rows[r].number, r);
         // The sheet's row order is the researcher's: its groups keep that order.
         std::vector<std::vector<int>> byRow(m_sheet.rows.size());
         for (int line : m_ticked) {
-            const auto it = byNumber.find(RecordHeader(m_buffer, m_index[size_t(line)].offset).Number());
-            if (it == byNumber.end())
+            const auto it = m_sheetRow.find(RecordHeader(m_buffer, m_index[size_t(line)].offset).Number());
+            if (it == m_sheetRow.end())
                 s.leftOut << m_viewer.lineText(line);
             else
                 byRow[it->second].push_back(line);
@@ -157,13 +156,7 @@ void GroupViewModel::regroup()
         for (size_t r = 0; r < byRow.size(); ++r)
             for (int line : byRow[r])
                 put(m_sheet.rows[r].group, line);
-        // A number no listed measurement has is a slip in the sheet or the wrong file.
-        std::set<uint16_t> listed;
-        for (int line = 0; line < m_viewer.lineCount(); ++line)
-            listed.insert(RecordHeader(m_buffer, m_index[size_t(line)].offset).Number());
-        for (const SampleSheetRow &row : m_sheet.rows)
-            if (!listed.count(row.number))
-                s.unknownNumbers << QString::number(row.number);
+        s.unknownNumbers = m_unknownNumbers;
         s.sheetWarnings = m_sheet.warnings;
     } else {
         for (int line : m_ticked)
@@ -176,6 +169,24 @@ void GroupViewModel::regroup()
     s.members = std::move(members);
 
     placeControl();
+}
+
+// What depends on the sheet and the list alone, so that a tick places its lines only.
+void GroupViewModel::indexSheet()
+{
+    m_sheetRow.clear();
+    m_unknownNumbers.clear();
+    for (size_t r = 0; r < m_sheet.rows.size(); ++r)
+        m_sheetRow.emplace(m_sheet.rows[r].number, r);
+    if (m_sheet.rows.empty())
+        return;
+    // A number no listed measurement has is a slip in the sheet or the wrong file.
+    std::set<uint16_t> listed;
+    for (int line = 0; line < m_viewer.lineCount(); ++line)
+        listed.insert(RecordHeader(m_buffer, m_index[size_t(line)].offset).Number());
+    for (const SampleSheetRow &row : m_sheet.rows)
+        if (!listed.count(row.number))
+            m_unknownNumbers << QString::number(row.number);
 }
 
 // The user's control while its group exists; else as compare chooses: the one CK, 对照

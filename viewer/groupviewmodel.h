@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,7 @@ signals:
 
 private:
     void viewerChanged();
+    void indexSheet();
     void regroup();
     void placeControl();
     void publish();
@@ -96,6 +98,9 @@ private:
     const ViewerModel &m_viewer;
     std::vector<int> m_ticked;  // as the groups were last formed
     SampleSheet m_sheet;
+    // Built when the sheet is loaded and when the list is rebuilt.
+    std::map<uint16_t, size_t> m_sheetRow;  // sheet number → its row
+    QStringList m_unknownNumbers;           // sheet numbers no listed measurement has
     QString m_wantedControl;    // the user's choice; empty: the default
     GroupViewState m_state;
     // Every parameter of every group in `groups` order: only the members and K change it,
