@@ -73,8 +73,12 @@ const GroupTable &GroupViewModel::table()
 
 void GroupViewModel::chooseSource(GroupSource source)
 {
-    m_state.source = m_state.sheetName.isEmpty() ? GroupSource::Stem : source;
-    regroup();
+    const GroupSource resolved = m_state.sheetName.isEmpty() ? GroupSource::Stem : source;
+    // Re-picking the source in force keeps the groups and their computed statistics.
+    if (resolved != m_state.source) {
+        m_state.source = resolved;
+        regroup();
+    }
     publish();
 }
 
