@@ -45,29 +45,15 @@ const GroupTable &GroupViewModel::table()
 {
     if (m_table)
         return *m_table;
-    GroupTable t;
-    const size_t k = m_state.groups.size();
-    if (m_state.control >= 0)
-        t.order.push_back(m_state.control);
-    for (int g = 0; g < int(k); ++g)
-        if (g != m_state.control)
-            t.order.push_back(g);
     if (!m_data) {
+        const size_t k = m_state.groups.size();
         m_data.emplace();
         m_data->ensureGroups(k);
         for (size_t g = 0; g < k; ++g)
             for (int line : m_state.members[g])
                 m_data->add(g, m_buffer, m_index[size_t(line)].offset, m_state.kTime);
     }
-    t.values.resize(m_data->values().size());
-    for (size_t p = 0; p < t.values.size(); ++p)
-        for (int g : t.order)
-            t.values[p].push_back(m_data->values()[p][size_t(g)]);
-    // The control is first in `order`.
-    t.results.reserve(t.values.size());
-    for (const std::vector<GroupValues> &groups : t.values)
-        t.results.push_back(compareGroups(groups, 0, kAlpha));
-    m_table = std::move(t);
+    m_table = compareWithControl(*m_data, size_t(m_state.control), kAlpha);
     return *m_table;
 }
 

@@ -46,15 +46,6 @@ struct GroupViewState
     bool operator==(const GroupViewState &) const = default;
 };
 
-// The groups compared, every parameter, in the order table and chart show them: the
-// control first, then the others as they appear.
-struct GroupTable
-{
-    std::vector<int> order;  // indices into GroupViewState::groups
-    std::vector<std::vector<GroupValues>> values;        // [parameter][position in order]
-    std::vector<std::vector<GroupComparison>> results;   // [parameter][position in order]
-};
-
 class GroupViewModel : public QObject
 {
     Q_OBJECT
