@@ -27,7 +27,7 @@ GroupViewModel::GroupViewModel(const MeasurementBuffer &buffer, const RecordInde
         m_ticked = m_viewer.state().ticked;
         indexSheet();
         regroup();
-        publish();
+        emit changed();
     });
     m_ticked = viewer.state().ticked;
     m_state.kTime = viewer.state().jip.kTime;
@@ -65,7 +65,7 @@ void GroupViewModel::chooseSource(GroupSource source)
         m_state.source = resolved;
         regroup();
     }
-    publish();
+    emit changed();
 }
 
 void GroupViewModel::sheetLoaded(const SampleSheet &sheet, const QString &name)
@@ -75,7 +75,7 @@ void GroupViewModel::sheetLoaded(const SampleSheet &sheet, const QString &name)
     m_state.source = GroupSource::Sheet;
     indexSheet();
     regroup();
-    publish();
+    emit changed();
 }
 
 void GroupViewModel::chooseControl(const QString &group)
@@ -85,20 +85,20 @@ void GroupViewModel::chooseControl(const QString &group)
     placeControl();
     if (m_state.control != before)
         m_table.reset();
-    publish();
+    emit changed();
 }
 
 void GroupViewModel::chooseParameter(int parameter)
 {
     if (parameter >= 0 && parameter < int(comparedParams().size()))
         m_state.parameter = parameter;
-    publish();
+    emit changed();
 }
 
 void GroupViewModel::chooseStyle(GroupChartStyle style)
 {
     m_state.style = style;
-    publish();
+    emit changed();
 }
 
 // Only the ticks and the K time change what the groups hold; the chart's selector, the
@@ -111,7 +111,7 @@ void GroupViewModel::viewerChanged()
     m_ticked = v.ticked;
     m_state.kTime = v.jip.kTime;
     regroup();
-    publish();
+    emit changed();
 }
 
 void GroupViewModel::regroup()
@@ -192,11 +192,6 @@ void GroupViewModel::placeControl()
         s.control = int(*d);
     else if (!s.groups.empty())
         s.control = 0;
-}
-
-void GroupViewModel::publish()
-{
-    emit changed();
 }
 
 } // namespace corvane

@@ -82,7 +82,6 @@ private:
     void indexSheet();
     void regroup();
     void placeControl();
-    void publish();
 
     const MeasurementBuffer &m_buffer;
     const RecordIndex &m_index;
