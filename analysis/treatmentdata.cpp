@@ -91,4 +91,24 @@ std::vector<std::vector<GroupComparison>> compareTreatments(const TreatmentData 
     return out;
 }
 
+GroupTable compareWithControl(const TreatmentData &data, size_t control, double alpha)
+{
+    GroupTable t;
+    const size_t k = data.values().empty() ? 0 : data.values().front().size();
+    if (control < k)
+        t.order.push_back(int(control));
+    for (size_t g = 0; g < k; ++g)
+        if (g != control)
+            t.order.push_back(int(g));
+    const std::vector<std::vector<GroupComparison>> all = compareTreatments(data, control, alpha);
+    t.values.resize(data.values().size());
+    t.results.resize(all.size());
+    for (size_t p = 0; p < data.values().size(); ++p)
+        for (int g : t.order) {
+            t.values[p].push_back(data.values()[p][size_t(g)]);
+            t.results[p].push_back(all[p][size_t(g)]);
+        }
+    return t;
+}
+
 } // namespace corvane

@@ -41,4 +41,18 @@ private:
 // [parameter][group]: each parameter compared on its own (Holm within it).
 std::vector<std::vector<GroupComparison>> compareTreatments(const TreatmentData &data, size_t control, double alpha);
 
+// The groups compared, every parameter, in the order tables and charts show them: the
+// control first, then the others as they appear.
+struct GroupTable
+{
+    std::vector<int> order;  // indices into the groups
+    std::vector<std::vector<GroupValues>> values;        // [parameter][position in order]
+    std::vector<std::vector<GroupComparison>> results;   // [parameter][position in order]
+};
+
+// Every group of `data` against `control`. The groups are compared in their own order
+// and put in table order after: the letters break exact ties of the means by that order,
+// so the window and compare give the same letters. A control outside the groups leads nothing.
+GroupTable compareWithControl(const TreatmentData &data, size_t control, double alpha);
+
 } // namespace corvane

@@ -70,8 +70,6 @@ void CurveLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
             continue;
         if (s.straight) {
             paintLine(p, s);
-            if (s.points.size() < 2)
-                mapPoints(s);  // no line, yet its one marker
         } else {
             mapPoints(s);
             paintSmoothed(p, s);
@@ -81,12 +79,13 @@ void CurveLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     p.restore();
 }
 
-// Each piece takes the colour of the point it ends on.
+// Each piece takes the colour of the point it ends on. The points are mapped even when
+// there is no line to draw: a single point still gets its marker.
 void CurveLayer::paintLine(QPainter &p, const ChartSeries &s)
 {
+    mapPoints(s);
     if (s.points.size() < 2)
         return;
-    mapPoints(s);
     const size_t n = s.points.size();
     size_t start = 0;
     for (size_t i = 1; i < n; ++i) {

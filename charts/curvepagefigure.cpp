@@ -4,6 +4,8 @@
 #include "data/record.h"
 #include "data/recordtext.h"
 
+#include <vector>
+
 namespace corvane {
 
 namespace {
@@ -19,32 +21,12 @@ FigureCurve curveOf(const ChartSeries &s, const QString &name)
     return c;
 }
 
-} // namespace
-
-Figure curvePageFigure(const ChartModel &chart, std::span<const QString> poolNames, const QString &courseName)
+// The legend's names of what `view`'s last drawing put on the chart.
+struct CurvePageNames
 {
-    Figure f;
-    const AxisSetup &a = chart.Axes;
-    if (a.scale == AxisScale::Logarithmic)
-        f.x = {QStringLiteral("t"), AxisScale::Logarithmic, a.xMin, a.xMax, FigureLabels::TimeUs};
-    else
-        f.x = {QStringLiteral("t / s"), AxisScale::Linear, a.xMin, a.xMax, FigureLabels::Number};
-    f.y = {QStringLiteral("F / counts"), AxisScale::Linear, a.yMin, a.yMax, FigureLabels::Number};
-    if (!chart.Series1.points.empty()) {
-        f.curves.push_back(curveOf(chart.Series1, courseName));
-        if (!chart.Series2.points.empty()) {
-            FigureCurve level = curveOf(chart.Series2, QStringLiteral("F0′"));
-            level.level = true;
-            f.curves.push_back(std::move(level));
-        }
-    }
-    for (size_t i = 0; i < chart.CurvePool.size(); ++i) {
-        const ChartSeries &s = chart.CurvePool[i];
-        if (!s.points.empty())
-            f.curves.push_back(curveOf(s, i < poolNames.size() ? poolNames[i] : QString()));
-    }
-    return f;
-}
+    std::vector<QString> pool;
+    QString course;
+};
 
 CurvePageNames curvePageNames(const MeasurementBuffer &buffer, const ChartView &view, std::span<const QString> tickedNames)
 {
@@ -72,6 +54,33 @@ CurvePageNames curvePageNames(const MeasurementBuffer &buffer, const ChartView &
     for (int i = 0; i < kCurvePoolSize; ++i)
         names.pool.push_back(QStringLiteral("%1, %2 %3").arg(record, actinic ? QStringLiteral("AL") : QStringLiteral("curve")).arg(first + i));
     return names;
+}
+
+} // namespace
+
+Figure curvePageFigure(const ChartModel &chart, std::span<const QString> poolNames, const QString &courseName)
+{
+    Figure f;
+    const AxisSetup &a = chart.Axes;
+    if (a.scale == AxisScale::Logarithmic)
+        f.x = {QStringLiteral("t"), AxisScale::Logarithmic, a.xMin, a.xMax, FigureLabels::TimeUs};
+    else
+        f.x = {QStringLiteral("t / s"), AxisScale::Linear, a.xMin, a.xMax, FigureLabels::Number};
+    f.y = {QStringLiteral("F / counts"), AxisScale::Linear, a.yMin, a.yMax, FigureLabels::Number};
+    if (!chart.Series1.points.empty()) {
+        f.curves.push_back(curveOf(chart.Series1, courseName));
+        if (!chart.Series2.points.empty()) {
+            FigureCurve level = curveOf(chart.Series2, QStringLiteral("F0′"));
+            level.level = true;
+            f.curves.push_back(std::move(level));
+        }
+    }
+    for (size_t i = 0; i < chart.CurvePool.size(); ++i) {
+        const ChartSeries &s = chart.CurvePool[i];
+        if (!s.points.empty())
+            f.curves.push_back(curveOf(s, i < poolNames.size() ? poolNames[i] : QString()));
+    }
+    return f;
 }
 
 Figure curvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const ChartView &view,

@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <span>
-#include <vector>
 
 namespace corvane {
 
@@ -19,18 +18,10 @@ namespace corvane {
 // series without a name stays out of the legend.
 Figure curvePageFigure(const ChartModel &chart, std::span<const QString> poolNames, const QString &courseName);
 
-// The legend's names of what `view`'s last drawing put on the chart: the ticked lines
-// (`tickedNames`, in list order) for the selection, else the chosen record's curves,
-// numbered as in the selector, or its time course (`courseName`).
-struct CurvePageNames
-{
-    std::vector<QString> pool;
-    QString course;
-};
-CurvePageNames curvePageNames(const MeasurementBuffer &buffer, const ChartView &view, std::span<const QString> tickedNames);
-
-// The figure of the chart once `view` is drawn into it, named as above: what the window
-// and corvane-cli plot both save.
+// The figure of the chart once `view` is drawn into it, its legend naming what the last
+// drawing put there: the ticked lines (`tickedNames`, in list order) for the selection,
+// else the chosen record's curves, numbered as in the selector, or its time course.
+// What the window and corvane-cli plot both save.
 Figure curvePageFigure(const ChartModel &chart, const MeasurementBuffer &buffer, const ChartView &view,
                        std::span<const QString> tickedNames);
 

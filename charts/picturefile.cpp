@@ -59,13 +59,12 @@ QByteArray encodePicture(PictureType type, QSize size, const QString &title, con
     return {};
 }
 
-QString savePicture(const QString &path, QSize size, const QString &title, const std::function<QImage()> &raster,
-                    const std::function<void(QPainter &)> &paint, bool replaceProtected)
+QString savePicture(const QString &path, const std::function<QByteArray(PictureType)> &encode, bool replaceProtected)
 {
     const PictureType type = pictureTypeOf(path);
     if (type == PictureType::Unknown)
         return QStringLiteral("%1: pictures are saved as .png or .svg").arg(path);
-    const QByteArray bytes = encodePicture(type, size, title, raster, paint);
+    const QByteArray bytes = encode(type);
     if (bytes.isEmpty())
         return QStringLiteral("%1: the picture could not be encoded").arg(path);
     WriteOptions options;

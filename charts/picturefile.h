@@ -25,10 +25,10 @@ QByteArray pngBytes(const QImage &image);
 QByteArray encodePicture(PictureType type, QSize size, const QString &title, const std::function<QImage()> &raster,
                          const std::function<void(QPainter &)> &paint);
 
-// Writes `raster()` as PNG or `paint` as SVG to `path`. Empty on success, else a
-// message naming the file and the reason. A write-protected file is kept unless
-// `replaceProtected` (corvane-cli --force).
-QString savePicture(const QString &path, QSize size, const QString &title, const std::function<QImage()> &raster,
-                    const std::function<void(QPainter &)> &paint, bool replaceProtected = false);
+// Writes `encode(type)`, the type by the extension of `path`, to `path`. Empty on
+// success, else a message naming the file and the reason. A write-protected file is
+// kept unless `replaceProtected` (corvane-cli --force).
+QString savePicture(const QString &path, const std::function<QByteArray(PictureType)> &encode,
+                    bool replaceProtected = false);
 
 } // namespace corvane

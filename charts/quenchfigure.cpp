@@ -3,10 +3,14 @@
 
 namespace corvane {
 
+namespace {
+
 QString quenchXTitle(QuenchAxis axis)
 {
     return axis == QuenchAxis::Cycle ? QStringLiteral("cycle") : QStringLiteral("t / s");
 }
+
+} // namespace
 
 // Both are ratios of fluorescence levels: no unit.
 QString quenchYTitle(QuenchChartView view)

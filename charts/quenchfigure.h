@@ -7,8 +7,7 @@
 
 namespace corvane {
 
-// "t / s" or "cycle"; "NPQ" or "Y(II)".
-QString quenchXTitle(QuenchAxis axis);
+// "NPQ" or "Y(II)".
 QString quenchYTitle(QuenchChartView view);
 
 Figure quenchFigure(const QuenchPlot &plot, QuenchChartView view);

@@ -5,10 +5,14 @@
 
 namespace corvane {
 
+namespace {
+
 QuenchParam quenchChartParam(QuenchChartView view)
 {
     return view == QuenchChartView::YII ? QuenchParam::YII : QuenchParam::NPQ;
 }
+
+} // namespace
 
 QuenchPlot quenchPlot(std::span<const QuenchLine> lines, QuenchChartView view)
 {

@@ -40,7 +40,6 @@ struct QuenchPlot
     std::vector<QuenchPlotCurve> curves;  // the lines with at least one value, in line order
 };
 
-QuenchParam quenchChartParam(QuenchChartView view);
 QuenchPlot quenchPlot(std::span<const QuenchLine> lines, QuenchChartView view);
 
 // The plot in the chart's pool, a line with a ring on each step, and its title.

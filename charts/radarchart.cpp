@@ -123,13 +123,7 @@ QImage RadarChart::renderImage() const
 
 QString RadarChart::save(const QString &path, bool replaceProtected) const
 {
-    return savePicture(
-        path, size(), m_picture.title, [this] { return renderImage(); },
-        [this](QPainter &p) {
-            p.setFont(font());
-            paintRadar(p, QRectF(rect()), m_picture);
-        },
-        replaceProtected);
+    return savePicture(path, [this](PictureType type) { return encode(type); }, replaceProtected);
 }
 
 QByteArray RadarChart::encode(PictureType type) const

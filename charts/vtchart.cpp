@@ -136,9 +136,7 @@ void VtChart::paintVector(QPainter &p)
 
 QString VtChart::save(const QString &path, bool replaceProtected)
 {
-    return savePicture(
-        path, size(), model().Title, [this] { return renderImage(); }, [this](QPainter &p) { paintVector(p); },
-        replaceProtected);
+    return savePicture(path, [this](PictureType type) { return encode(type); }, replaceProtected);
 }
 
 QByteArray VtChart::encode(PictureType type)

@@ -255,24 +255,16 @@ int runCompare(const ParsedArgs &args)
     }
 
     // The control first, then the others in the order they appeared.
-    std::vector<size_t> order{*control};
-    for (size_t g = 0; g < names.size(); ++g)
-        if (g != *control)
-            order.push_back(g);
-    const std::vector<std::vector<GroupComparison>> all = compareTreatments(data, *control, alpha);
-    std::vector<std::vector<GroupComparison>> results(all.size());
-    for (size_t p = 0; p < all.size(); ++p)
-        for (size_t g : order)
-            results[p].push_back(all[p][g]);
+    const GroupTable table = compareWithControl(data, *control, alpha);
     std::vector<QByteArray> groupNames;
-    for (size_t g : order)
-        groupNames.push_back(names[g].toUtf8());
+    for (int g : table.order)
+        groupNames.push_back(names[size_t(g)].toUtf8());
 
     QByteArray out;
     if (f == CompareFormat::Csv)
-        appendWide(out, groupNames, results);
+        appendWide(out, groupNames, table.results);
     else
-        appendLong(out, groupNames, results);
+        appendLong(out, groupNames, table.results);
     if (kind == OutputKind::Xlsx) {
         const QString groupedBy = bySheet ? QStringLiteral("sample sheet ") + displayName(sheetPath)
                                           : QStringLiteral("--group-by ") + args.value(QStringLiteral("--group-by"));

@@ -9,10 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace corvane {
 
@@ -100,14 +97,11 @@ LoadResult loadDataFile(const QString &path, MeasurementBuffer &out)
 LoadResult loadDataFile(const QString &path, MeasurementBuffer &out, const ReadProgress &progress)
 {
     // By its bytes, so a name that is not UTF-8 opens the file it names.
-    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
     QFile f;
-    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (int error = 0; !openForReading(path, f, error)) {
         LoadResult r;
         r.error = LoadError::CannotOpen;
-        r.systemError = fd < 0 ? errno : 0;
+        r.systemError = error;
         qCDebug(lcData) << "cannot open" << displayName(path) << r.systemError;
         return r;
     }

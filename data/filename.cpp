@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -94,6 +97,23 @@ QByteArray nativeName(const QString &name)
         i += len - 1;
     }
     return out;
+}
+
+bool openForReading(const QString &path, QFile &file, int &systemError)
+{
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        systemError = errno;
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        // The handle is only QFile's once it opened.
+        ::close(fd);
+        systemError = 0;
+        return false;
+    }
+    systemError = 0;
+    return true;
 }
 
 QString displayName(const QString &name)

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class QFile;
+
 namespace corvane {
 
 // argv or readdir bytes → the name as the program holds it.
@@ -23,6 +25,11 @@ QStringList namesFromArguments(int argc, const char *const *argv);
 
 // The exact bytes to hand to the system.
 QByteArray nativeName(const QString &name);
+
+// Opens `path` by its bytes for reading into `file`. False when it could not:
+// `systemError` is then the open's errno, or 0 when the system opened the file but
+// QFile did not take the descriptor over.
+bool openForReading(const QString &path, QFile &file, int &systemError);
 
 // The name for a person to read: each byte that is not UTF-8 shown as \xHH, so two
 // different names never look alike and none is replaced by another.

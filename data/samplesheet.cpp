@@ -11,9 +11,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <map>
-#include <unistd.h>
 
 namespace corvane {
 
@@ -90,14 +88,9 @@ QString parseSampleSheet(QByteArrayView bytes, SampleSheet &out)
 QString loadSampleSheet(const QString &path, SampleSheet &out)
 {
     out = {};
-    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    const int openError = errno;
     QFile f;
-    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        return QStringLiteral("%1: %2").arg(displayName(path), readReasonText(fd < 0 ? openError : EIO));
-    }
+    if (int error = 0; !openForReading(path, f, error))
+        return QStringLiteral("%1: %2").arg(displayName(path), readReasonText(error != 0 ? error : EIO));
     if (QString e = parseSampleSheet(f.readAll(), out); !e.isEmpty())
         return QStringLiteral("%1: %2").arg(displayName(path), e);
     return {};

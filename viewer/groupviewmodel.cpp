@@ -25,8 +25,9 @@ GroupViewModel::GroupViewModel(const MeasurementBuffer &buffer, const RecordInde
     // A new list may hold other numbers even with nothing ticked before or after.
     connect(&viewer, &ViewerModel::modelReset, this, [this] {
         m_ticked = m_viewer.state().ticked;
+        indexSheet();
         regroup();
-        publish();
+        emit changed();
     });
     m_ticked = viewer.state().ticked;
     m_state.kTime = viewer.state().jip.kTime;
@@ -44,37 +45,27 @@ const GroupTable &GroupViewModel::table()
 {
     if (m_table)
         return *m_table;
-    GroupTable t;
-    const size_t k = m_state.groups.size();
-    if (m_state.control >= 0)
-        t.order.push_back(m_state.control);
-    for (int g = 0; g < int(k); ++g)
-        if (g != m_state.control)
-            t.order.push_back(g);
     if (!m_data) {
+        const size_t k = m_state.groups.size();
         m_data.emplace();
         m_data->ensureGroups(k);
         for (size_t g = 0; g < k; ++g)
             for (int line : m_state.members[g])
                 m_data->add(g, m_buffer, m_index[size_t(line)].offset, m_state.kTime);
     }
-    t.values.resize(m_data->values().size());
-    for (size_t p = 0; p < t.values.size(); ++p)
-        for (int g : t.order)
-            t.values[p].push_back(m_data->values()[p][size_t(g)]);
-    // The control is first in `order`.
-    t.results.reserve(t.values.size());
-    for (const std::vector<GroupValues> &groups : t.values)
-        t.results.push_back(compareGroups(groups, 0, kAlpha));
-    m_table = std::move(t);
+    m_table = compareWithControl(*m_data, size_t(m_state.control), kAlpha);
     return *m_table;
 }
 
 void GroupViewModel::chooseSource(GroupSource source)
 {
-    m_state.source = m_state.sheetName.isEmpty() ? GroupSource::Stem : source;
-    regroup();
-    publish();
+    const GroupSource resolved = m_state.sheetName.isEmpty() ? GroupSource::Stem : source;
+    // Re-picking the source in force keeps the groups and their computed statistics.
+    if (resolved != m_state.source) {
+        m_state.source = resolved;
+        regroup();
+    }
+    emit changed();
 }
 
 void GroupViewModel::sheetLoaded(const SampleSheet &sheet, const QString &name)
@@ -82,8 +73,9 @@ void GroupViewModel::sheetLoaded(const SampleSheet &sheet, const QString &name)
     m_sheet = sheet;
     m_state.sheetName = name;
     m_state.source = GroupSource::Sheet;
+    indexSheet();
     regroup();
-    publish();
+    emit changed();
 }
 
 void GroupViewModel::chooseControl(const QString &group)
@@ -93,20 +85,20 @@ void GroupViewModel::chooseControl(const QString &group)
     placeControl();
     if (m_state.control != before)
         m_table.reset();
-    publish();
+    emit changed();
 }
 
 void GroupViewModel::chooseParameter(int parameter)
 {
     if (parameter >= 0 && parameter < int(comparedParams().size()))
         m_state.parameter = parameter;
-    publish();
+    emit changed();
 }
 
 void GroupViewModel::chooseStyle(GroupChartStyle style)
 {
     m_state.style = style;
-    publish();
+    emit changed();
 }
 
 // Only the ticks and the K time change what the groups hold; the chart's selector, the
@@ -119,7 +111,7 @@ void GroupViewModel::viewerChanged()
     m_ticked = v.ticked;
     m_state.kTime = v.jip.kTime;
     regroup();
-    publish();
+    emit changed();
 }
 
 void GroupViewModel::regroup()
@@ -142,14 +134,11 @@ void GroupViewModel::regroup()
         members[g].push_back(line);
     };
     if (s.source == GroupSource::Sheet) {
-        std::map<uint16_t, size_t> byNumber;  // → sheet row
-        for (size_t r = 0; r < m_sheet.rows.size(); ++r)
-            byNumber.emplace(m_sheet.rows[r].number, r);
         // The sheet's row order is the researcher's: its groups keep that order.
         std::vector<std::vector<int>> byRow(m_sheet.rows.size());
         for (int line : m_ticked) {
-            const auto it = byNumber.find(RecordHeader(m_buffer, m_index[size_t(line)].offset).Number());
-            if (it == byNumber.end())
+            const auto it = m_sheetRow.find(RecordHeader(m_buffer, m_index[size_t(line)].offset).Number());
+            if (it == m_sheetRow.end())
                 s.leftOut << m_viewer.lineText(line);
             else
                 byRow[it->second].push_back(line);
@@ -157,13 +146,7 @@ void GroupViewModel::regroup()
         for (size_t r = 0; r < byRow.size(); ++r)
             for (int line : byRow[r])
                 put(m_sheet.rows[r].group, line);
-        // A number no listed measurement has is a slip in the sheet or the wrong file.
-        std::set<uint16_t> listed;
-        for (int line = 0; line < m_viewer.lineCount(); ++line)
-            listed.insert(RecordHeader(m_buffer, m_index[size_t(line)].offset).Number());
-        for (const SampleSheetRow &row : m_sheet.rows)
-            if (!listed.count(row.number))
-                s.unknownNumbers << QString::number(row.number);
+        s.unknownNumbers = m_unknownNumbers;
         s.sheetWarnings = m_sheet.warnings;
     } else {
         for (int line : m_ticked)
@@ -176,6 +159,24 @@ void GroupViewModel::regroup()
     s.members = std::move(members);
 
     placeControl();
+}
+
+// What depends on the sheet and the list alone, so that a tick places its lines only.
+void GroupViewModel::indexSheet()
+{
+    m_sheetRow.clear();
+    m_unknownNumbers.clear();
+    for (size_t r = 0; r < m_sheet.rows.size(); ++r)
+        m_sheetRow.emplace(m_sheet.rows[r].number, r);
+    if (m_sheet.rows.empty())
+        return;
+    // A number no listed measurement has is a slip in the sheet or the wrong file.
+    std::set<uint16_t> listed;
+    for (int line = 0; line < m_viewer.lineCount(); ++line)
+        listed.insert(RecordHeader(m_buffer, m_index[size_t(line)].offset).Number());
+    for (const SampleSheetRow &row : m_sheet.rows)
+        if (!listed.count(row.number))
+            m_unknownNumbers << QString::number(row.number);
 }
 
 // The user's control while its group exists; else as compare chooses: the one CK, 对照
@@ -191,11 +192,6 @@ void GroupViewModel::placeControl()
         s.control = int(*d);
     else if (!s.groups.empty())
         s.control = 0;
-}
-
-void GroupViewModel::publish()
-{
-    emit changed();
 }
 
 } // namespace corvane

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -43,15 +44,6 @@ struct GroupViewState
     QStringList sheetWarnings;    // the sheet's rows it left out, and why
 
     bool operator==(const GroupViewState &) const = default;
-};
-
-// The groups compared, every parameter, in the order table and chart show them: the
-// control first, then the others as they appear.
-struct GroupTable
-{
-    std::vector<int> order;  // indices into GroupViewState::groups
-    std::vector<std::vector<GroupValues>> values;        // [parameter][position in order]
-    std::vector<std::vector<GroupComparison>> results;   // [parameter][position in order]
 };
 
 class GroupViewModel : public QObject
@@ -87,15 +79,18 @@ signals:
 
 private:
     void viewerChanged();
+    void indexSheet();
     void regroup();
     void placeControl();
-    void publish();
 
     const MeasurementBuffer &m_buffer;
     const RecordIndex &m_index;
     const ViewerModel &m_viewer;
     std::vector<int> m_ticked;  // as the groups were last formed
     SampleSheet m_sheet;
+    // Built when the sheet is loaded and when the list is rebuilt.
+    std::map<uint16_t, size_t> m_sheetRow;  // sheet number → its row
+    QStringList m_unknownNumbers;           // sheet numbers no listed measurement has
     QString m_wantedControl;    // the user's choice; empty: the default
     GroupViewState m_state;
     // Every parameter of every group in `groups` order: only the members and K change it,
