@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands a fresh machine needs: `make run` and `make test`.
 PRESET ?= dev
 BUILD_DIR := build/$(PRESET)

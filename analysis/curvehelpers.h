@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the first OJIP-type curve of a record gives: the time of its maximum, the
 // log-time area above it and its initial slope. Each reads only the record's bytes.

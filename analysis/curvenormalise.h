@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The normalised curves of the JIP-test: one affine map F → (F − F0)/span per record.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the JIP page and `corvane-cli plot --view` show, computed once per list of ticked
 // lines: each line's JIP-test set and Vt curve, and, against a chosen control, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The J and I steps found on the curve rather than at the instrument's fixed 2 ms and
 // 30 ms: the point of most negative curvature of F over log10 time inside a window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JIP-test of a measurement's first OJIP curve (Strasser et al. 2004; Stirbet &
 // Govindjee 2011), in double precision, beside the table's own values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run settings (SL, AL, Total, FR, Dark) and the quenching values (F0', Fm', Fs,
 // qP, qN, ΦPSII) of a table row, by the record's Kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The number patterns of every table cell and CSV field. Rounding works on the exact
 // binary value, halves away from zero, so 0.125f shows as 0.13 and 0.005f (just below

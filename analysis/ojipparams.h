@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The eight OJIP texts of a table row: F0, Fj, Fi, Fm, Fv/Fm, tFm, Area and Mo.
 #include "data/measurementbuffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Quality flags of a measurement: short codes that warn about the data behind the
 // JIP-test values. A flag informs; it never changes a value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Flags of a quenching set (a record's or one pulse's): short codes that warn about the
 // inputs behind the values. A flag informs; it never changes a value. Codes shared with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Quenching analysis of pulse-transient and post-steady-state records, in double
 // precision, beside the table's own qP, qN and ΦPSII (which stay as the instrument's

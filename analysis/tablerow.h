@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parameter table as text: a header row, one row per ticked measurement and a
 // last empty row, 23 cells each, as GBK bytes exactly as shown and exported.

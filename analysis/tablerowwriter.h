@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds one table row cell by cell into the row's single buffer, so a row of 23
 // short texts costs one allocation instead of dozens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-demo [FILE.bin] [--latency-ms N] [--lang zh|en]: the program with a simulated instrument
 // plugged in, holding FILE.bin (samples/demo.bin by default), so the upload can be
 // tried without the hardware.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --help and --version, answered before any window or display is touched.
 #include "corvane/version.h"

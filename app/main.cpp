@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Corvane Desktop: the transfer window first; the viewer is reached from it.
 // corvane FILE.bin opens that data file straight in the viewer.
 #include "app/infooptions.h"

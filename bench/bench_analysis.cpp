@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter table for 9999 ticked measurements: row texts, the CSV, the grid
 // fill in the viewer, and corvane-cli table on a full 8 MiB file.
 #include "analysis/tablecsv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the viewer's chart and rendering it to an image, offscreen: the list view
 // with 61 ticked ten-second OJIP records, and all 61 pulse curves of one record.
 #include "bench/viewerbench.h"

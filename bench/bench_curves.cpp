@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli curves on the largest single record there is: one pulse-transient record
 // of 32 767 blocks, 4.2 million rows. The rows are streamed, so the process's peak
 // memory (counter peak_MB, from the child's rusage) stays under 64 MB.

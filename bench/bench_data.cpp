@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading an 8 MiB data file and building the list of 9999 records.
 #include "data/datafile.h"
 #include "data/recordindex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raw CSV export of a full list: 9999 OJIP records with extension blocks, about
 // 2.1 million lines, written the way the viewer writes it.
 #include "data/rawexport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the viewer's GUI thread stalls while it opens a full file of 9999 records
 // and while it saves all of an upload that fills the buffer (written, fsync'ed and
 // renamed). A 1-ms timer ticks from the click until the result shows; the longest gap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JIP-test set of 9999 records, and corvane-cli curves --format long on a file of
 // 9999 records (about 2.3 million sample rows).
 #include "analysis/jiptest.h"

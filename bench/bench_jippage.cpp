@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's "JIP参数" page: ticking the 61st line while it shows, until the window
 // is drawn again with the table and both pictures (budget: under 50 ms), and choosing
 // another control; the table save of 9999 lines as a workbook (budget: under a second).

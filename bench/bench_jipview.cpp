@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JIP comparison for 61 ticked lines: building its data (61 JIP-test sets and Vt
 // curves), choosing a control, and rendering the Vt / ΔVt chart and the radar offscreen
 // at the designed size. The page's budget: ticking the 61st line, repaint included,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quenching analysis of 9999 pulse-transient records of two pulses each (the most
 // records the list holds, with every block of the buffer but a few in use): the
 // record-level sets alone, the sets with every step, and corvane-cli quench on the file.

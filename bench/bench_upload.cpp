@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full 8 MiB upload (131 072 reports) from a zero-latency simulated instrument,
 // through the transfer window, the reader thread and the real event loop, until
 // tmp.bin and the kept copy (a new one each time) are on the disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's measurement list: opening a full 8 MiB file of 9999 records until the
 // list is built, laid out and drawn, ticking one more line while 100 are ticked, and
 // measuring a full table for its column widths.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of the benchmarks that need a QApplication: on the offscreen platform unless
 // the environment names another, on the tests' desktop screen.
 #include "tests/support/desktopscreen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JIP benchmarks' data: `count` OJIP records whose levels grow by 0.4 % each,
 // every other one of ten seconds (208 samples), numbered from 1.

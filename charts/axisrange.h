@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The axis set-up of each axis mode and the rules for the vertical range.
 #include "charts/chartmodel.h"

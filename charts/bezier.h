@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pool's smoothing: points in groups 0–3, 3–6, …, each group one cubic Bézier
 // from its first to its fourth point with the middle two as control points, drawn as

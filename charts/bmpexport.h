@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart picture as an uncompressed 24-bit Windows bitmap.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the chart shows, as data: the curve pool, the two time-course series,
 // the title and the axis settings. Drawing routines change it; CurveChart displays it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One series of the chart as plain data: points with a colour each, and how they are
 // drawn. The drawing routines fill these; the chart widget only displays them.

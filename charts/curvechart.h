@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer's one chart. Qt Charts provides the frame, the axes, their labels and the
 // title; the series are ours (ChartModel) and CurveLayer paints them over the plot area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints the chart's series over the plot area that Qt Charts lays out: the time-course
 // series, then the curve pool in pool order, with the pool's own Bézier smoothing and

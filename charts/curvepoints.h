@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which points, colours and markers each view draws, read from MeasurementBuffer.
 // Every walk stays inside the record's own run of continuation blocks, so a header

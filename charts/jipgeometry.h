@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic of the JIP pictures, kept out of the paint code: ranges and labels of
 // the Vt / ΔVt chart, where its step marks go, and the radar's scale and vertices.

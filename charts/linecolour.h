@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colour values as stored for lines and curves: red in the lowest byte, then green, then blue.
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving a picture as PNG (the pixels shown) or SVG (the same drawing as vectors, for a
 // paper), chosen by the file's extension, always through the atomic write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From axis values to pixels inside the plot area, for either axis scale. The mapping
 // is affine in the axis' own space (log10 of x on the logarithmic axis), which is why

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radar plot of the JIP page: the main JIP-test parameters of every ticked line
 // relative to the control, the control as the unit circle, one polygon per line in its

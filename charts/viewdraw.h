@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the viewer model's chart view on a chart model, from a clean chart: the window
 // and the plot command draw through this, so a view means the same on screen and in a

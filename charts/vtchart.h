@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The normalised curves of the JIP page: Vt or ΔVt of every ticked line in its colour,
 // on the curve chart's logarithmic time axis, with the O, K, J, I and P steps marked.

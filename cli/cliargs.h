@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Argument handling shared by every corvane-cli command:
 //   corvane-cli COMMAND FILE.bin [--select 1,3,5] [-o OUT] [command options]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading a data file the way the viewer does, and the selection and output rules
 // every command shares.

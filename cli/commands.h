@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One function per corvane-cli command (plot's is in plotcommand.h). Each returns the
 // exit status: 0 done, 1 the file could not be read or written, 2 a usage error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli curves: every curve sample of the selected measurements, in the block
 // walk of the raw export, as tidy rows (long) or one row per curve (csv).
 #include "analysis/curvenormalise.h"

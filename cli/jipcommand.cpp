@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli jip: the JIP-test set and quality flags of every selected measurement.
 #include "analysis/grouping.h"
 #include "analysis/jiptest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli: the batch companion for researchers who script their analysis.
 #include "analysis/qualityflags.h"
 #include "analysis/quenchflags.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/p700export.h"
 #include "cli/clidata.h"
 #include "cli/commands.h"

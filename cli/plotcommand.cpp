@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli plot: the viewer's chart for a selection, rendered offscreen.
 #include "charts/bmpexport.h"
 #include "charts/curvechart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // corvane-cli plot: the viewer's chart or a JIP picture, drawn with widgets offscreen.
 #include "cli/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture size every plot view shares: the viewer's chart size unless --size
 // names another.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli plot --view: the Vt / ΔVt chart or the radar plot of the selected lines,
 // drawn as the JIP page draws them, PNG or SVG by the output's extension.
 #include "cli/plotview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli quench: the quenching set of every selected pulse-transient and
 // post-steady-state measurement, record by record (step 0) and pulse by pulse.
 #include "analysis/quenching.h"

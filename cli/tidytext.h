@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text for R and pandas: UTF-8, LF, cells quoted only when they must be, numbers as
 // the shortest text that reads back to the same double, whatever the locale.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each library exports only its own folder, so that a layer cannot include upwards by
 # accident: "analysis/x.h" is found only by a target that links corvane_analysis.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where, and the Debian package built from it (`make package`).
 # Paths are relative to the prefix: /usr in the package, /usr/local by default otherwise.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurement data the windows share: owned by the program entry and handed to
 // them, so that nothing lives in globals and every test starts from a clean object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little-endian field access. The instrument and the data files are little-endian;
 // going through these keeps the code right on any host and free of pointer casts.

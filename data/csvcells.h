@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CSV cells as our own text outputs write them: numbers as the shortest text that reads
 // back to the same double, whatever the locale; cells quoted only when they must be.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the samples of a curve block and of an extension block lie, and how many
 // there are: every walk, table and time base counts with these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data file: an optional 256-byte header carrying the version marker, then
 // 256-byte blocks exactly as they stand in the measurement buffer.

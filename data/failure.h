@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a file operation reports that it did not happen: what went wrong, on
 // which file, and the system's error number when there is one. The words a person

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names are bytes on Linux, and not every name is UTF-8: a zip made on Windows
 // leaves GBK names behind. The program holds a name as a QString in which every byte

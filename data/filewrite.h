@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every file the program writes goes through a temporary file in the target folder,
 // flushed to the disk, and an atomic rename, so a failed or killed write never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every file the program writes is GBK; names in records are GBK bytes.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every complete, checked upload is kept as a data file of its own, so the next upload
 // (which replaces tmp.bin) or a closed program cannot lose a day's measurements.

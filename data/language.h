@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interface's two languages. Chinese is the source text everywhere; English comes
 // from translations/corvane_en.ts. What the program writes to files never changes with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Logging categories, silent below warnings unless QT_LOGGING_RULES turns them on
 // (e.g. QT_LOGGING_RULES="corvane.*.debug=true").

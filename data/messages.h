@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message about a file that the windows and corvane-cli show, composed here and
 // nowhere else, so the interface's language is changed in this one file. Each names

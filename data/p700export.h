@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The P700 samples A, B and C of a post-steady-state record, one row per
 // saturating pulse, as the exact bytes of the CSV file (GBK, CR LF).

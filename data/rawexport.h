@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The raw export of the ticked measurements: the data-file form (header and the
 // records' blocks unchanged) and the CSV form (time and value of every sample, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Named access to the fields of a measurement record. A view holds the buffer and
 // the byte offset of its block; reads outside the buffer give 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurement list's model: one entry per listed record, in buffer order.
 #include "data/measurementbuffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts that name and describe a measurement wherever it is shown or exported.
 #include "data/record.h"

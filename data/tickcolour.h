@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours given to ticked lines: an unseeded generator, so every run hands out the
 // same sequence, reduced below 0xFFFFFF so that no line is ever drawn in white.

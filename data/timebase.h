@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed sampling schedule of every OJIP-type curve: 118 samples from 10 µs to 1 s,
 // and 90 extension samples from 1.1 s to 10 s. Only values are stored; times follow

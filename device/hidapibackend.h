@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real host: hidraw devices listed by hidapi, report lengths from the report
 // descriptor in sysfs (hidapi 0.13 has no call for them), plug and unplug from udev.

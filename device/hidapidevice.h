@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A HID device reached through hidapi's hidraw backend. Two handles, as the host
 // keeps a report queue per handle: the reader thread reads from one while the GUI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host side under the controller: which HID devices are present, opening one,
 // and notice that the set of device nodes changed. hidapi with libudev on Linux;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One HID device as the link sees it. The hidapi device and the simulated
 // instrument both sit behind this, so the protocol cannot tell them apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the list of HID devices present, one object each, across plug and unplug:
 // scans when the event loop starts and whenever the backend reports a change,

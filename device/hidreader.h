@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader thread of one checked-out device: reads input reports one after the
 // other and hands them, in arrival order, to `deliver` (which must be thread-safe;

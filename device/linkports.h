@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the upload needs of the window, each behind a small interface so that tests
 // drive it tick by tick without widgets or real time: the protocol has the timer, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Report lengths from a HID report descriptor, counted the way the host's HID
 // capabilities count them: the longest report of each kind plus the report ID byte.

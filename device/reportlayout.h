@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The instrument's two requests and the query reply. Offsets are report bytes:
 // byte 0 is the report ID, payload byte k is report byte k + 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Notice of hidraw nodes coming and going, from libudev's monitor, through the
 // event loop: no polling, and nothing at all where no udev daemon runs.

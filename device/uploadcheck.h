@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an upload batch must look like before it is taken: plain checks over the bytes,
 // because reports carry no sequence number and a misplaced one shows only in its data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exchange with the instrument behind "连  接", "数据上传", the watchdog timer and
 // the report handler: a query, then an upload in batches of 16 reports, each request

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's point walks: every axis mode and every DrawOJIP mode for each listed
 // record, the time course, and the ticked records together. The last two input
 // bytes pick the file selector's entry and the actinic-light selector's entry, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every data-file fuzz target shares: one AppState for the whole run (its
 // 8 MiB buffer is allocated once, as in the program) and the loader with the list

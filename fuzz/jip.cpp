@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JIP-test set and quality flags of every listed measurement: whatever the
 // bytes, a value is either absent or a finite number, and an absent value is flagged.
 // The steps found on the curve are exempt from the flag: a curve without a shoulder

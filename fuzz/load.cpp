@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader and the list build, with every list line's texts as the list shows them.
 #include "fuzzsupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The P700 file of every listed measurement (the windows offer it for Kind 3 only;
 // any record must still give bounded, well-formed output).
 #include "fuzzsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quenching set and steps of every listed measurement: whatever the bytes, a value
 // is either absent or a finite number, ABSENT is raised exactly when a value the level
 // defines is absent, and the steps are the record's own blocks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raw export of every listed measurement in both forms. The data-file form
 // must load again with the same measurements.
 #include "fuzzsupport.h"

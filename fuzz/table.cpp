@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter table of every listed measurement, and its CSV file.
 #include "fuzzsupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upload state machine driven by a fuzzed script of events, one byte each:
 //   c  "连  接" clicked             t  "数据上传" clicked
 //   w  the watchdog fires (only while it runs, as a timer does)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds data-file bodies block by block, so tests and demos show the bytes they use.
 #include "data/measurementbuffer.h"

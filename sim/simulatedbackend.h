@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host as the controller sees it, with simulated instruments plugged in and out
 // by code: for tests, the benchmark and corvane-demo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stand-in for the fluorescence meter: answers the query and the batch requests
 // from a memory image, with switches for the ways a real one misbehaves. Shared by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Realistic measurements for demos and tests: OJIP rises, kinetics cycles with
 // quenching, and P700 samples, written with DataBuilder.

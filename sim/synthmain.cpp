@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-synth: writes synthetic data files for demos and benchmarks.
 //   corvane-synth demo OUT.bin            a few records of each kind (samples/demo.bin)
 //   corvane-synth bulk N OUT.bin          N records cycling through the three kinds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box (F1): the program, its version, its licence and how to cite it.
 #include <QString>

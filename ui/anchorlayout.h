@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps controls at fixed distances from the edges of their parent they are anchored
 // to, as designed: a control anchored left and right stretches, one anchored right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Column widths that leave no text cut: shared by the parameter table and the JIP page.
 #include <QTableView>

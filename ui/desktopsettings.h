@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program remembers between runs, in $XDG_CONFIG_HOME/corvane/corvane.conf:
 // the recent files, the last folder of each file dialog and the colours chosen.

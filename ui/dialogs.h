@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file and colour dialogs sit behind this seam, so tests answer them without a
 // person and without blocking.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs file work (reading a data file, building and writing an export, fsync) on a
 // worker thread, so the window keeps answering while the disk is slow. The work gets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three windows, created once at start-up in this order and alive until exit.
 namespace corvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Process-wide hint (tooltip) timing: how long the mouse must rest before a hint
 // shows, how long it stays, and how fast hints switch while one is showing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the JIP page's table and its CSV file, kept out of the widget: headers
 // with units, cell texts, the flags' tooltip, and the saved bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A thin bar under the window's status line that shows a running file job: how far it
 // is and, in its tip, what it is. A job that ends within a blink shows nothing, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which of the two languages the windows show: --lang, else the one chosen in a window
 // before (kept in the program's settings), else the system's. A choice made in a window

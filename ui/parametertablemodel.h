@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // StrGrid1's content: the table rows as GBK bytes, decoded only for the cells on
 // screen, so thousands of rows fill at once. Grid row 0 (the header texts) is the

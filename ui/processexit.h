@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Both main windows end the process at once, saving nothing. Tests replace the exit.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts (file and colour dialogs, message-box buttons) in the interface's language.
 #include "data/language.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the measurement list: each line in the colour its model gives it (the viewer
 // model's ColourRole), the tick box beside it, a light selection fill with a frame

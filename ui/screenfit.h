@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows laid out in fixed pixels on any screen and at any scaling: a window whose
 // designed size fits the screen opens at its designed place (or centred), one that does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the keyboard does in every desktop program, beside the designed controls:
 // Enter presses the focused button, Esc closes the notice, Ctrl+O opens, Ctrl+S saves

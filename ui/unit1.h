@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfer window: status box, progress bar and the buttons of the device link.
 #include "data/appstate.h"

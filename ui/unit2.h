@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer window: measurement list, curve page and table page.
 #include "data/appstate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's ways in besides "打  开": a file named on the command line, a file
 // dropped onto the window, the recent files under the button's context menu.
 #include "ui/unit2.h"

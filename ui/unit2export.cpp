@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/unit2.h"
 
 #include "data/p700export.h"

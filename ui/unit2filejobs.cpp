@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's file work on the worker: opening a data file (the exports' writing is
 // ui/exportrunner's). The worker gets values only (a path, bytes, a snapshot of the
 // buffer), so nothing the window may change while it runs is read off the GUI thread.

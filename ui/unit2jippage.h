@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer's third page, "JIP参数": the JIP-test set of every ticked line, the
 // comparison with a chosen control, the Vt / ΔVt curves and the radar plot, and their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The P700 notice window, shown after a P700 export.
 #include "ui/forms.h"

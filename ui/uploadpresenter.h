@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application side of the upload: turns the protocol's events into the status box's
 // texts, the progress bar and the upload button, and writes tmp.bin and the kept copy on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every text the transfer window's status box shows about the link, in one place.
 #include <QString>

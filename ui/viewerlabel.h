@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer's Label1 texts, composed apart from the window so each reads the same
 // wherever the viewer sets it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfer window's controls as the upload's application side sees them.
 #include "device/linkports.h"

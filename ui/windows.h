@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds the three windows in their start-up order, all hidden, sharing one state.
 #include "ui/forms.h"

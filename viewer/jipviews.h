@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JIP page's two view choices, shared by its model, its table texts and its pictures.
 #include <cstdint>

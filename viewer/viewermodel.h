@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer's one model: the list's ticks and colours, the current record, the file
 // and section selectors, the chart's view and the JIP and quenching pages' choices. It takes the

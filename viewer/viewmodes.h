@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer's axis and draw modes, numbered as they always have been so that a
 // mode read in a trace or a test means the same everywhere.

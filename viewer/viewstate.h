@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the viewer shows, as one value: what each control offers and shows, what
 // the curve chart draws from a clean chart, and the JIP and quenching pages' choices. The window, its

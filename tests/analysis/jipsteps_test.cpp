@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // J and I found on the curve: curves built with bends at known samples.
 #include "analysis/jipsteps.h"
 #include "data/timebase.h"

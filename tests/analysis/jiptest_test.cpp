@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/curvehelpers.h"
 #include "analysis/jiptest.h"
 #include "data/datafile.h"

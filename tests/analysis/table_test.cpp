@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/tablecsv.h"
 #include "analysis/tablerow.h"
 #include "data/gbk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small record shapes for the chart tests, built with DataBuilder.
 #include "sim/databuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JIP pictures: their arithmetic without a widget, then the charts drawn offscreen
 // and saved as PNG and SVG.
 #include "charts/chartmodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quenching steps of a pulse-transient run sit where the time course draws them.
 #include "analysis/quenching.h"
 #include "charts/curvepoints.h"

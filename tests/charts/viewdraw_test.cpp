@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A chart view drawn from a clean chart: whatever the chart showed before, the same
 // view gives the same chart.
 #include "charts/axisrange.h"

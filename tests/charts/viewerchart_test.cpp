@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curve tab driven through the viewer window, offscreen.
 #include "chartfixtures.h"
 #include "charts/axisrange.h"

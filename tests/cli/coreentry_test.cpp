@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data commands built against the command library alone: this program links no
 // chart library, so a data command that came to need one would stop it linking.
 #include "cli/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command entries called inside a process that already runs an application, as a
 // host program or a test would: they draw and write under it and start no second one.
 #include "cli/commands.h"

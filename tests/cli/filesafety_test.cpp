@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What corvane-cli does with the names and targets a careful user gives it: any name
 // read and written as its bytes, no surprise overwrite, no input destroyed, no hang.
 #include "data/filewrite.h"

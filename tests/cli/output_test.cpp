@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the commands write, what they say about data they leave out, and what a
 // killed write leaves behind.
 #include "data/filewrite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli plot --view: the JIP page's pictures from the command line.
 #include "sim/databuilder.h"
 #include "sim/synthetic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli quench, read back the way R and pandas read it.
 #include "analysis/quenching.h"
 #include "sim/databuilder.h"

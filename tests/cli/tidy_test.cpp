@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvane-cli jip and curves, read back the way R and pandas read them.
 #include "analysis/jiptest.h"
 #include "data/gbk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clean-up of stale temporary files, over random folders of look-alikes: it removes
 // its own stale temporaries and nothing else, and nothing in the folder can make it wait.
 #include "data/filewrite.h"

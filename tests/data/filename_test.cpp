@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names are bytes: any name goes in and comes back out as the same bytes, is shown
 // with its undecodable bytes marked, and a name the file dialog mangled is found again.
 #include "data/filename.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kept uploads: where they go, that they are never overwritten nor stored twice, and
 // what happens where the folder cannot be written.
 #include "data/filewrite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every fault the simulated instrument can show, at the first batch, a middle one, the
 // last one and (for the old switches) after the upload completed, with reports arriving
 // at once and 2 ms apart. Each case must end in an exact tmp.bin, or fail clearly (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller with simulated devices plugged in, through the real event loop.
 #include "data/bytes.h"
 #include "device/hiddevicecontroller.h"

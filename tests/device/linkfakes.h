@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the transfer window's controls and the instrument, so the upload is
 // driven report by report and tick by tick.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol against the simulated instrument's misbehaviours, pumped by hand:
 // reports are handed over as soon as the instrument has them, and the watchdog
 // ticks whenever nothing more arrives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfer window with simulated devices: discovery, and one upload from
 // "连  接" to "查  看" through the real event loop and reader thread.
 #include "data/datafile.h"

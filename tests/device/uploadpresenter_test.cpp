@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfer window's side of the upload without widgets: the status box's texts, the
 // progress bar and the upload button from the protocol's events, and tmp.bin and the
 // kept copies written on a worker thread, into folders the test names.

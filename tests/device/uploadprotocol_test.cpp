@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upload protocol report by report and tick by tick: what it sends, what it keeps
 // in the buffer, and which events it reports. Its words and files are the transfer
 // window's (uploadpresenter_test.cpp).

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # One version, one licence, one homepage: what CMake sets is what corvane-cli --version
 # prints and what the metainfo's newest release, CITATION.cff and the changelog say; the
-# licence text, the copyright file and the metainfo name the same licence.
+# licence text, the copyright file, the metainfo and every source file name the same licence.
 set -euo pipefail
 cli=$1 source=$2 version=$3 homepage=$4
 failures=0
@@ -23,4 +23,8 @@ grep -q "^license: $licence\$" "$source/CITATION.cff" || fail "CITATION.cff's li
 grep -q "^License: $licence\$" "$source/dist/copyright" || fail "dist/copyright's licence is not $licence"
 head -n 2 "$source/LICENSE" | tr -s ' ' | grep -q "GNU GENERAL PUBLIC LICENSE" \
   && sed -n 2p "$source/LICENSE" | grep -q "Version 3, 29 June 2007" || fail "LICENSE is not the GPL version 3 text"
+# Every source file says its licence.
+unmarked=$(find "$source" -path "$source/build" -prune -o -path "$source/.git" -prune -o \( -name '*.cpp' -o -name '*.h' -o -name CMakeLists.txt \) \
+  -type f -print | xargs grep -L "SPDX-License-Identifier: $licence" || true)
+[ -z "$unmarked" ] || fail "source files without an SPDX licence line: $(echo $unmarked | head -c 300)"
 [ "$failures" -eq 0 ]

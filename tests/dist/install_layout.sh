@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where, checked on the files themselves:
 #  1. this build tree installed into a temporary prefix: every file in its place, the
 #     desktop entry, icon, metainfo, man pages and changelog agreeing with each other;

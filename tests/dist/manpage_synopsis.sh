@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # corvane-cli.1 against the binary: the synopsis is the usage that --help prints
 # (plus the --help and --version lines), and the flag codes of both legends (quality,
 # quenching) are the ones --help prints, in the same order. A command or an option added

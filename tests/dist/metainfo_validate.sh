@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The AppStream metainfo as software centres read it, and its screenshots: each one a
 # file under docs/screenshots of the size the metainfo gives. Skipped (77) without
 # appstreamcli.

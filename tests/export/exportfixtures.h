@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small records for the export tests, built block by block.
 #include "data/gbk.h"

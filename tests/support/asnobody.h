@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Permission tests: root may write any file, so a case that depends on file modes runs
 // in a forked child that has dropped to the user nobody. Run as an ordinary user, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the built corvane-cli, or another of the programs, and collects what it printed.
 #include "support/testfiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the program's dialogs from a script, so tests never block on a person.
 #include "ui/dialogs.h"

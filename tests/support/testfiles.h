@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files a test hands the program, what the program wrote read back, and GBK bytes
 // spelled as UTF-8 in the source.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest entry with a QApplication on the offscreen platform, so GUI tests run
 // where no display exists (test discovery runs the binary at build time too).
 #include "support/desktopscreen.h"

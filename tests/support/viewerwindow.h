@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer window with its own state and scripted dialogs, driven as the user drives
 // it: through the window's handlers, never by setting its widgets. The view rules live

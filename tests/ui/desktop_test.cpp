@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What desktop programs do: a file opened from the command line, a drop or the recent
 // files; folders and colours remembered; --help and --version without a window.
 #include "data/filename.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real Qt dialogs as the program runs them, answered from timers.
 #include "ui/desktopsettings.h"
 #include "ui/qtdialogs.h"

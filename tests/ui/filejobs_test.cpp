@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's file work on the worker, as the user meets it: the same list, labels,
 // files and failure messages as when each click waited for its result; nothing else
 // starts while a job runs; and the window says that one runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard: Enter on buttons, Esc on the notice, the program's shortcuts, and Tab
 // through every page of the viewer and back.
 #include "support/viewerwindow.h"

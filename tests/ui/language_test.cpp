@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both languages of the interface: every text the windows show, and every message they
 // and corvane-cli word, is English under the English translation, and Chinese (the
 // source) without it. A text that does not go through the translation system, or that

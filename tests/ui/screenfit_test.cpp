@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows on small and scaled screens: inside the screen, every button within reach.
 // The window cases run once on the test suite's screen and again, through CTest, on
 // 1280×800 and 1920×1080 at 100, 150 and 200 % (tests/CMakeLists.txt).

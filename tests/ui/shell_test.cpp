@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/scripteddialogs.h"
 #include "ui/windows.h"
 #include "ui_Unit1.h"

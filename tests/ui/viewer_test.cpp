@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/datafile.h"
 #include "data/gbk.h"
 #include "data/record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's rules on the model alone: every request answered with the whole state
 // the window, its pages and the plot command show.
 #include "sim/databuilder.h"
